@@ -1,0 +1,69 @@
+// Builds the page into one folder that the asset table embeds:
+//   node tools/build-page.mjs --wasm DIR --out DIR
+// Bundles the TypeScript with esbuild, copies static files and the penvas
+// WebAssembly module, and writes OUT.manifest beside the folder (sha256 and
+// path per file), rewritten only when it changes, so the native build
+// regenerates the asset table exactly when the page changed.
+import { build } from 'esbuild';
+import { createHash } from 'node:crypto';
+import { cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { join, relative, resolve } from 'node:path';
+import { parseArgs } from 'node:util';
+
+const root = resolve(new URL('..', import.meta.url).pathname);
+const { values } = parseArgs({ options: { wasm: { type: 'string' }, out: { type: 'string' } } });
+const out = resolve(values.out ?? join(root, 'build/page'));
+const wasmDir = resolve(values.wasm ?? join(root, 'build/wasm/penvas'));
+
+rmSync(out, { recursive: true, force: true });
+mkdirSync(out, { recursive: true });
+
+await build({
+  entryPoints: { app: join(root, 'page/main.tsx') },
+  bundle: true,
+  format: 'esm',
+  target: ['es2022', 'safari16'],
+  outdir: out,
+  minify: true,
+  sourcemap: false,
+  jsx: 'automatic',
+  jsxImportSource: 'preact',
+  loader: { '.woff2': 'file', '.svg': 'file' },
+  assetNames: 'assets/[name]-[hash]',
+  legalComments: 'none',
+  logLevel: 'warning',
+});
+
+// The two bridge wrapper modules stay separate files, served as they are.
+await build({
+  entryPoints: { 'shell/core': join(root, 'page/shell/core.ts'), 'shell/dialog': join(root, 'page/shell/dialog.ts') },
+  bundle: false,
+  format: 'esm',
+  target: ['es2022'],
+  outdir: out,
+  logLevel: 'warning',
+});
+
+cpSync(join(root, 'page/static'), out, { recursive: true });
+for (const name of ['penvas.js', 'penvas.wasm']) {
+  const from = join(wasmDir, name);
+  if (!existsSync(from)) throw new Error(`missing ${from}: build the WebAssembly core first`);
+  cpSync(from, join(out, name));
+}
+
+const files = [];
+const walk = (dir) => {
+  for (const name of readdirSync(dir).sort()) {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) walk(path);
+    else files.push(path);
+  }
+};
+walk(out);
+const manifest = files
+  .map((path) => `${createHash('sha256').update(readFileSync(path)).digest('hex')}  /${relative(out, path)}`)
+  .join('\n');
+const manifestPath = `${out}.manifest`;
+if (!existsSync(manifestPath) || readFileSync(manifestPath, 'utf8') !== manifest + '\n') {
+  writeFileSync(manifestPath, manifest + '\n');
+}
