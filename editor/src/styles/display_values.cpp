@@ -57,8 +57,8 @@ DisplayValues DisplayValues::merged_with(const DisplayValues& custom) const {
 
 nlohmann::json DisplayValues::to_json() const {
   auto json = nlohmann::json::object();
-  for (const auto& [key, value] : values_) {
-    std::visit([&json, &key](const auto& v) { json[key] = v; }, value);
+  for (const auto& entry : values_) {
+    std::visit([&json, &entry](const auto& v) { json[entry.first] = v; }, entry.second);
   }
   return json;
 }
