@@ -1,9 +1,10 @@
 // The presentation every modal dialog shares: a tinted backdrop over the
 // whole window and a box on it. Each open dialog listens for Escape on its
 // own, so one Escape closes all open dialogs; the key is not stopped, the
-// editor still sees it.
+// editor still sees it. Listeners and focus are set up as the dialog is
+// drawn, so a key pressed right after it opens already counts.
 import type { ComponentChildren, RefObject } from 'preact';
-import { useEffect, useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 
 export interface DialogFrameProps {
   // The accessible name the dialog is announced with.
@@ -26,7 +27,7 @@ export function DialogFrame(props: DialogFrameProps) {
   // (selecting text in a field, say) must not close the dialog.
   const pressedOnBackdrop = useRef(false);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key === 'Escape') dismiss.current();
     };
@@ -34,7 +35,7 @@ export function DialogFrame(props: DialogFrameProps) {
     return () => window.removeEventListener('keydown', onKey);
   }, []);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     const previous = document.activeElement;
     (props.initialFocus?.current ?? box.current)?.focus();
     return () => {

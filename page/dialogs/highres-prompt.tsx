@@ -1,7 +1,7 @@
 // Offers to halve a screenshot taller than 1000 px. Every way out answers:
 // Enter and "Scale down 2×" halve; Escape, the backdrop and "Keep original"
 // keep.
-import { useEffect, useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 
 import type { PageState, PendingQuestion } from '../state/page-state.js';
 import { answerQuestion } from './dialog-api.js';
@@ -15,7 +15,7 @@ export function HighResPrompt({ state }: { state: PageState }) {
 function PromptBox({ state, question }: { state: PageState; question: PendingQuestion }) {
   const scale = useRef<HTMLButtonElement>(null);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       // A focused button answers through its own activation.
       if (event.key === 'Enter' && !(event.target instanceof HTMLButtonElement)) answerQuestion(state, 'halve');

@@ -110,13 +110,19 @@ function TextField(props: TextFieldProps) {
         placeholder={props.placeholder}
         spellcheck={false}
         autocomplete="off"
-        autocorrect="off"
         autocapitalize="off"
+        ref={turnOffAutocorrect}
         onInput={(event) => props.onInput(event.currentTarget.value)}
       />
       {props.children}
     </div>
   );
+}
+
+// Browsers that model `autocorrect` as a boolean property turn the text
+// "off" into true, so it is set as the attribute itself.
+function turnOffAutocorrect(input: HTMLInputElement | null): void {
+  input?.setAttribute('autocorrect', 'off');
 }
 
 function PickerButton(props: { label: string; tooltip: string; onPick: () => Promise<void> }) {
