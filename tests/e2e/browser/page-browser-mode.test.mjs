@@ -192,3 +192,37 @@ test('the page loads no remote resource: fonts come from its own origin', async 
     await page.close();
   }
 });
+
+test('at 800 × 600 the toolbar wraps without overlaps, the canvas shrinks, and a tall dialog scrolls inside', async () => {
+  const page = await openPage({ 'sa.configFile': '/c.json' });
+  try {
+    await page.setViewportSize({ width: 800, height: 600 });
+    const boxes = await page.evaluate(() => {
+      const items = [...document.querySelectorAll('.sa-toolbar button, .sa-toolbar .sa-hint')];
+      return items.map((el) => el.getBoundingClientRect().toJSON());
+    });
+    for (let i = 0; i < boxes.length; i += 1) {
+      for (let j = i + 1; j < boxes.length; j += 1) {
+        const [a, b] = [boxes[i], boxes[j]];
+        const overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+        assert.equal(overlap, false, `toolbar items ${i} and ${j} overlap`);
+      }
+    }
+    const layout = await page.evaluate(() => {
+      const toolbar = document.querySelector('.sa-toolbar').getBoundingClientRect();
+      const canvas = document.querySelector('.sa-canvas').getBoundingClientRect();
+      return { toolbarBottom: toolbar.bottom, canvasTop: canvas.top, canvasBottom: canvas.bottom, page: document.documentElement.scrollHeight };
+    });
+    assert.ok(layout.canvasTop >= layout.toolbarBottom);
+    assert.ok(layout.canvasBottom <= 600 && layout.page <= 600, JSON.stringify(layout));
+
+    await page.getByRole('button', { name: 'Settings', exact: true }).click();
+    const box = await page.getByRole('dialog', { name: 'Settings' }).evaluate((d) => ({
+      bottom: d.getBoundingClientRect().bottom,
+      scrolls: d.scrollHeight > d.clientHeight && getComputedStyle(d).overflowY === 'auto',
+    }));
+    assert.ok(box.bottom <= 600 && box.scrolls, JSON.stringify(box));
+  } finally {
+    await page.close();
+  }
+});
