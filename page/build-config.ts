@@ -1,7 +1,6 @@
 // Values fixed when the page is built (tools/build-page.mjs fills them in
 // through esbuild `define`); unset means the feature stays off.
 declare const __MARKLEAF_SITE_URL__: string | undefined;
-declare const __MARKLEAF_TEST_HOOKS__: boolean | undefined;
 
 export const APP_VERSION = '0.1.4';
 
@@ -9,6 +8,3 @@ export const APP_VERSION = '0.1.4';
 // given none: then the page never asks it anything.
 export const SITE_URL: string =
   typeof __MARKLEAF_SITE_URL__ === 'string' ? __MARKLEAF_SITE_URL__.replace(/\/+$/, '') : '';
-
-// Only the end-to-end test builds expose the page state on window.
-export const TEST_HOOKS: boolean = typeof __MARKLEAF_TEST_HOOKS__ === 'boolean' && __MARKLEAF_TEST_HOOKS__;

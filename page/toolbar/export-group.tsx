@@ -16,11 +16,15 @@ export function ExportGroup({ state, actions }: { state: PageState; actions: Pag
       <button type="button" class="sa-button" onClick={() => run(editing ? actions.preview : actions.editDrawing)}>
         {editing ? 'Preview' : 'Edit drawing'}
       </button>
-      {toast && (
-        <div key={toast.serial} class="sa-toast" role="status" aria-live="polite">
-          {toast.text}
-        </div>
-      )}
+      {/* The live region stays in place so that assistive technology
+          announces each new text; the box inside comes and goes. */}
+      <div class="sa-toast-region" role="status" aria-live="polite">
+        {toast && (
+          <div key={toast.serial} class="sa-toast">
+            {toast.text}
+          </div>
+        )}
+      </div>
     </div>
   );
 }

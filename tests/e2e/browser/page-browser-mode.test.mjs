@@ -51,6 +51,7 @@ test('the toolbar holds, in order, paste, the browser hint, export buttons, and 
     assert.deepEqual(await page.locator('.sa-hint kbd').allTextContents(), ['Ctrl', '⌘', 'V']);
     // Status and dimensions are absent until something sets them.
     assert.equal(await page.locator('.sa-status, .sa-dims, .sa-toast, .sa-update-banner').count(), 0);
+    assert.equal(await page.getByRole('status').textContent(), '');
     assert.equal(await page.locator('.sa-canvas').count(), 1);
     assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('.sa-button')).textTransform), 'uppercase');
   } finally {

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 
 import { launchBrowser } from '../lib/browser.mjs';
 import { buildPageVariant } from '../lib/page-build.mjs';
-import { startPageServer } from '../lib/server.mjs';
+import { pageDir, startPageServer } from '../lib/server.mjs';
 
 const MANIFEST = '/markleaf-version.json';
 const cors = { 'access-control-allow-origin': '*' };
@@ -20,7 +20,7 @@ let browser;
 before(async () => {
   siteRoutes = {};
   site = await startPageServer(siteRoutes);
-  variant = buildPageVariant({ MARKLEAF_SITE_URL: site.url });
+  variant = buildPageVariant({ MARKLEAF_SITE_URL: site.url, MARKLEAF_TEST_HOOKS: '1' });
   server = await startPageServer({}, { dir: variant.dir });
   browser = await launchBrowser();
 });
@@ -96,6 +96,9 @@ test('desktop toolbar: capture button, desktop hint, Save only with a folder tha
       assert.deepEqual(await page.locator('.sa-row button').allTextContents(), ['Capture screenshot', 'Paste screenshot']);
       assert.equal(await page.locator('.sa-hint').textContent(), 'capture, or paste with Ctrl + V');
       assert.equal(await page.locator('.sa-button--primary').textContent(), label);
+      await page.evaluate(() => (window.__markleafTest.state.editing.value = false));
+      assert.equal(await capture.isDisabled(), true);
+      assert.equal(await capture.getAttribute('title'), 'Switch to edit mode to capture');
     } finally {
       await page.close();
     }
@@ -247,4 +250,24 @@ test('no banner for a non-text version, an answer after 5 s, or in browser mode 
   assert.equal(seen(), before);
   assert.equal(await page.getByRole('button', { name: 'Capture screenshot' }).count(), 0);
   await page.close();
+});
+
+test('the default build, given no site address, makes no request even in desktop mode', async () => {
+  const plain = await startPageServer({}, { dir: pageDir });
+  const page = await browser.context.newPage();
+  try {
+    const urls = [];
+    page.on('request', (request) => urls.push(request.url()));
+    await page.addInitScript(() => {
+      window.__SHELL_INTERNALS__ = { invoke: async () => null };
+    });
+    await page.goto(`${plain.url}/index.html`);
+    await page.getByRole('button', { name: 'Capture screenshot' }).waitFor();
+    await page.waitForLoadState('networkidle');
+    assert.deepEqual(urls.filter((url) => !url.startsWith(plain.url) || url.includes('version')), []);
+    assert.equal(plain.requests.includes(MANIFEST), false);
+  } finally {
+    await page.close();
+    await plain.close();
+  }
 });

@@ -143,9 +143,9 @@ test('Image saved shows the snippet from the current prefix, copies it, and clos
 test('a second toast within 2500 ms shows its text for a full 2500 ms, never catching the pointer', async () => {
   const page = await openPage({ clock: true });
   try {
-    const toast = page.getByRole('status');
+    const toast = page.locator('.sa-toast');
     await page.evaluate(() => window.__markleafTest.showToast('Saved a.jpg'));
-    assert.equal(await toast.textContent(), 'Saved a.jpg');
+    assert.equal(await page.getByRole('status').textContent(), 'Saved a.jpg');
     assert.equal(await toast.evaluate((t) => getComputedStyle(t).pointerEvents), 'none');
     await page.clock.runFor(2000);
     await page.evaluate(() => window.__markleafTest.showToast('Copied to clipboard'));
@@ -156,6 +156,30 @@ test('a second toast within 2500 ms shows its text for a full 2500 ms, never cat
     assert.equal(await toast.count(), 1);
     await page.clock.runFor(400);
     await toast.waitFor({ state: 'detached' });
+  } finally {
+    await page.close();
+  }
+});
+
+test('preview mode disables the import buttons with their hints; dimensions show grouped with a tooltip', async () => {
+  const page = await openPage();
+  try {
+    await page.evaluate(() => {
+      const { state } = window.__markleafTest;
+      state.editing.value = false;
+      state.dimensions.value = { w: 1234, h: 567 };
+    });
+    const paste = page.getByRole('button', { name: 'Paste screenshot' });
+    assert.equal(await paste.isDisabled(), true);
+    assert.equal(await paste.getAttribute('title'), 'Switch to edit mode to paste');
+    for (const name of ['Download JPEG', 'Copy to Clipboard', 'Edit drawing']) {
+      assert.equal(await page.getByRole('button', { name }).isEnabled(), true, name);
+    }
+    const dims = page.locator('.sa-dims');
+    assert.equal(await dims.textContent(), '1,234 × 567 px');
+    assert.equal(await dims.getAttribute('title'), 'Screenshot dimensions');
+    await page.evaluate(() => (window.__markleafTest.state.dimensions.value = null));
+    await dims.waitFor({ state: 'detached' });
   } finally {
     await page.close();
   }
