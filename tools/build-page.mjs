@@ -15,6 +15,24 @@ const { values } = parseArgs({ options: { wasm: { type: 'string' }, out: { type:
 const out = resolve(values.out ?? join(root, 'build/page'));
 const wasmDir = resolve(values.wasm ?? join(root, 'build/wasm/penvas'));
 
+// Build-time settings from the environment:
+//   MARKLEAF_SITE_URL   the maker's web site (http or https, no path), asked
+//                       once per desktop start for a newer version; unset, the
+//                       page makes no request at all.
+//   MARKLEAF_TEST_HOOKS "1" exposes the page state on window for the
+//                       end-to-end tests; never set for a shipped page.
+function siteUrl() {
+  const text = (process.env.MARKLEAF_SITE_URL ?? '').trim();
+  if (text === '') return '';
+  const url = new URL(text);
+  if (url.protocol !== 'https:' && url.protocol !== 'http:') throw new Error(`MARKLEAF_SITE_URL must be http(s): ${text}`);
+  return url.origin;
+}
+const define = {
+  __MARKLEAF_SITE_URL__: JSON.stringify(siteUrl()),
+  __MARKLEAF_TEST_HOOKS__: JSON.stringify(process.env.MARKLEAF_TEST_HOOKS === '1'),
+};
+
 rmSync(out, { recursive: true, force: true });
 mkdirSync(out, { recursive: true });
 
@@ -28,6 +46,7 @@ await build({
   sourcemap: false,
   jsx: 'automatic',
   jsxImportSource: 'preact',
+  define,
   loader: { '.woff2': 'file', '.svg': 'file' },
   assetNames: 'assets/[name]-[hash]',
   legalComments: 'none',

@@ -19,18 +19,23 @@ const types = {
 };
 
 // Starts the server on an ephemeral port; `routes` may override paths
-// (path -> {status, type, body}) for tests that need extra endpoints.
-export async function startPageServer(routes = {}) {
+// (path -> {status, type, body, headers, delayMs}) for tests that need extra
+// endpoints; `dir` serves another build of the page. `requests` lists every
+// path asked for, in order.
+export async function startPageServer(routes = {}, { dir = pageDir } = {}) {
+  const requests = [];
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    requests.push(path);
     const route = routes[path];
     if (route) {
+      if (route.delayMs) await new Promise((ok) => setTimeout(ok, route.delayMs));
       res.writeHead(route.status ?? 200, { 'content-type': route.type ?? 'application/json', ...(route.headers ?? {}) });
       res.end(route.body ?? '');
       return;
     }
-    const file = normalize(join(pageDir, path === '/' ? '/index.html' : path));
-    if (!file.startsWith(pageDir)) {
+    const file = normalize(join(dir, path === '/' ? '/index.html' : path));
+    if (!file.startsWith(dir)) {
       res.writeHead(403).end();
       return;
     }
@@ -44,5 +49,12 @@ export async function startPageServer(routes = {}) {
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}`, close: () => new Promise((ok) => server.close(ok)) };
+  return {
+    url: `http://127.0.0.1:${port}`,
+    requests,
+    close: () => {
+      server.closeAllConnections();
+      return new Promise((ok) => server.close(ok));
+    },
+  };
 }

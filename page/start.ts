@@ -1,0 +1,20 @@
+// What the page does once when it starts, and undoes when it goes away.
+import { SITE_URL } from './build-config.js';
+import { maybeAutoLoadConfig } from './settings/config-file.js';
+import { disposePageState, type PageState } from './state/page-state.js';
+import { startUpdateCheck } from './update/update-check.js';
+
+export function startPage(state: PageState): () => void {
+  // A stored config path is the automatic load's first chance (in browser
+  // mode that chance passes without a load).
+  void maybeAutoLoadConfig(state);
+  // Without a site address the build asks nobody anything.
+  const stopUpdateCheck =
+    state.desktop && SITE_URL !== ''
+      ? startUpdateCheck(SITE_URL, (version) => (state.updateVersion.value = version))
+      : () => undefined;
+  return () => {
+    stopUpdateCheck();
+    disposePageState(state);
+  };
+}
