@@ -50,7 +50,8 @@ void BridgeTransport::attach(WebKitWebView* view) {
   g_signal_connect_swapped(view, "destroy", G_CALLBACK(+[](BridgeTransport* self) { self->view_ = nullptr; }), this);
 }
 
-void BridgeTransport::on_message(WebKitUserContentManager*, JSCValue* message, gpointer self) {
+void BridgeTransport::on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+  JSCValue* message = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_string(message)) return refuse("not a call", nullptr);
   GCharPtr text{jsc_value_to_string(message)};
   static_cast<BridgeTransport*>(self)->handle(text.get());

@@ -26,7 +26,7 @@ class BridgeTransport {
   void attach(WebKitWebView* view);
 
  private:
-  static void on_message(WebKitUserContentManager* content, JSCValue* message, gpointer self);
+  static void on_message(WebKitUserContentManager* content, WebKitJavascriptResult* result, gpointer self);
   void handle(const std::string& text);
   void answer(std::uint64_t id, const bridge::CommandOutcome& outcome);
 
