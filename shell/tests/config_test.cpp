@@ -35,6 +35,7 @@ TEST(ConfigThread, AnAssemblyFailureComesBackAsItsMessage) {
 }
 
 TEST(ConfigThreadDeathTest, AnAssemblyFailureExitsWith101AfterOneLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT((void)config::assemble_on_config_thread_or_exit([]() -> config::AppConfig {
     throw std::runtime_error("no page");
   }),

@@ -6,9 +6,9 @@ namespace markleaf::bridge {
 
 void CommandTable::add(Command command) {
   if (command.name.empty() || !command.body) throw std::invalid_argument("command table: incomplete command");
-  std::string name = command.name;
-  if (!commands_.emplace(std::move(name), std::move(command)).second)
-    throw std::invalid_argument("command table: duplicate command " + command.name);
+  const std::string name = command.name;
+  if (!commands_.try_emplace(name, std::move(command)).second)
+    throw std::invalid_argument("command table: duplicate command " + name);
 }
 
 const Command* CommandTable::find(std::string_view name) const {

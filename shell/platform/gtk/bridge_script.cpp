@@ -5,12 +5,14 @@ namespace markleaf::gtk {
 namespace {
 
 // Calls carry a request id; answers find their promise by it, in any order.
+// Ids start at a random point so that an answer meant for a page that has
+// since been reloaded cannot settle a new call.
 constexpr std::string_view kScript = R"JS((() => {
   const token = "@TOKEN@";
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.@HANDLER@;
   if (!channel) return;
   const pending = new Map();
-  let nextId = 1;
+  let nextId = crypto.getRandomValues(new Uint32Array(1))[0] * 1024 + 1;
   Object.defineProperty(window, '__SHELL_ANSWER__', {
     value: (id, ok, value) => {
       const call = pending.get(id);
