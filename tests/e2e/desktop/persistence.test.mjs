@@ -46,6 +46,22 @@ test('a corrupt state file is a first start and is replaced at exit', async () =
   assert.equal(saved.main.visible, true);
 });
 
+test('a record off every monitor restores the size but not the place, and a window hidden at exit still shows', async () => {
+  const home = makeHome();
+  mkdirSync(dirname(stateFile(home)), { recursive: true });
+  const record = { width: 900, height: 700, x: 4000, y: 3000, prev_x: 4000, prev_y: 3000 };
+  const flags = { maximized: false, visible: false, decorated: true, fullscreen: false };
+  writeFileSync(stateFile(home), JSON.stringify({ main: { ...record, ...flags } }, null, 2));
+  const app = await startApp(home);
+  try {
+    const geometry = windowGeometry(await app.windowId());
+    assert.deepEqual([geometry.width, geometry.height], [900, 700]);
+    assert.ok(geometry.x < 1920 && geometry.y < 1080, `placed on screen, not at ${geometry.x},${geometry.y}`);
+  } finally {
+    await app.close();
+  }
+});
+
 test('local storage survives a restart, even when set just before quitting', async () => {
   const home = makeHome();
   let app = await startApp(home);

@@ -120,9 +120,13 @@ export async function startApp(home) {
     setWindowRect: (rect) => request('POST', `${sid}/window/rect`, rect),
     windowId: () => until('the main window', () => mainWindowId(pid)),
     close: async () => {
-      try {
-        process.kill(pid, 'SIGKILL');
-      } catch {}
+      // Only a markleaf that is still running (its launcher has not recorded
+      // an exit status), so a reused pid is never hit.
+      if (!existsSync(join(runDir, 'status'))) {
+        try {
+          process.kill(pid, 'SIGKILL');
+        } catch {}
+      }
       driver.kill('SIGTERM');
       await new Promise((ok) => (driver.exitCode === null ? driver.once('exit', ok) : ok()));
     },
