@@ -2,7 +2,7 @@
 // display the tests run under (xvfb-run). Each app gets a private HOME and XDG
 // folders; a small launcher records the app's pid, stderr and exit status.
 import { spawn, execFileSync } from 'node:child_process';
-import { chmodSync, existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -11,8 +11,19 @@ import { setTimeout as sleep } from 'node:timers/promises';
 const root = resolve(new URL('../../..', import.meta.url).pathname);
 export const markleafBinary = join(root, 'build/native/markleaf');
 
+// Every folder made for a run goes when the test process ends.
+const scratch = [];
+process.on('exit', () => {
+  for (const dir of scratch) rmSync(dir, { recursive: true, force: true });
+});
+const scratchDir = (prefix) => {
+  const dir = mkdtempSync(join(tmpdir(), prefix));
+  scratch.push(dir);
+  return dir;
+};
+
 export function makeHome() {
-  return mkdtempSync(join(tmpdir(), 'markleaf-desktop-'));
+  return scratchDir('markleaf-desktop-');
 }
 
 export const stateFile = (home) => join(home, 'config/net.markleaf.app/.window-state.json');
@@ -55,7 +66,7 @@ echo $? >"${dir}/status"
 // Starts markleaf under a new WebDriver session. `home` holds HOME and the XDG
 // folders (config/, data/, cache/).
 export async function startApp(home) {
-  const runDir = mkdtempSync(join(tmpdir(), 'markleaf-run-'));
+  const runDir = scratchDir('markleaf-run-');
   const port = await freePort();
   const env = {
     ...process.env,
