@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/app_port.hpp"
+#include "dialog/dialog_port.hpp"
+
+namespace markleaf::bridge {
+
+// The platform pieces command bodies are written against; each adapter set
+// (GTK, or the fakes in tests) fills it. Every port outlives the table.
+struct ShellPorts {
+  app::AppPort& app;
+  dialog::DialogPort& dialog;
+};
+
+}  // namespace markleaf::bridge

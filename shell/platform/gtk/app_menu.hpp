@@ -1,0 +1,23 @@
+// Installs the application's standard menus (Markleaf, File, Edit, View, Help)
+// and their actions.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+
+namespace markleaf::gtk {
+
+struct MenuTargets {
+  std::function<GtkWindow*()> window;    // the main window, or null
+  std::function<WebKitWebView*()> view;  // its web view, or null
+};
+
+// Quit (Ctrl+Q) and Close Window (Ctrl+W) are bound as accelerators. The Edit
+// items only show their keys: the keys go to the focused web view itself, so
+// the page receives real cut, copy and paste events; choosing an item runs the
+// matching WebKit editing command.
+void install_app_menu(GtkApplication* application, MenuTargets targets);
+
+}  // namespace markleaf::gtk

@@ -1,0 +1,121 @@
+// Implements run: configuration on its own thread, then the GtkApplication
+// with its menu, services (open panel, window state), the command dispatcher
+// and the bridge, and the main window created hidden on activation.
+#include "application.hpp"
+
+#include "app_menu.hpp"
+#include "app_origin.hpp"
+#include "bridge/command_registry.hpp"
+#include "bridge_transport.hpp"
+#include "config/config_thread.hpp"
+#include "config/user_dirs.hpp"
+#include "file_chooser.hpp"
+#include "gobject_ptr.hpp"
+#include "gtk_app_port.hpp"
+#include "main_thread_runner.hpp"
+#include "main_window.hpp"
+#include "runtime/worker_pool.hpp"
+#include "web_view.hpp"
+#include "window_state/window_state_file.hpp"
+#include "window_state_service.hpp"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+#include <cstring>
+
+namespace markleaf::gtk {
+namespace {
+
+constexpr unsigned kWorkerThreads = 4;
+
+// Everything that lives from start to exit, in the order it is built.
+struct Shell {
+  Shell(config::AppConfig app_config, GtkApplication* gtk_application, bool automation_session)
+      : config(std::move(app_config)),
+        application(gtk_application),
+        automation(automation_session),
+        app_port(G_APPLICATION(gtk_application)),
+        window_state(config::config_dir(config.identity.app_id, config::process_env()) /
+                     window_state::kStateFileName),
+        dispatcher(bridge::build_command_table({app_port, dialogs}), config.page_permissions, main_thread, workers),
+        transport(dispatcher) {}
+
+  config::AppConfig config;
+  GtkApplication* application;
+  bool automation;
+  GtkAppPort app_port;
+  FileChooserPort dialogs;
+  WindowStateService window_state;
+  MainThreadRunner main_thread;
+  runtime::WorkerPool workers{kWorkerThreads};
+  bridge::Dispatcher dispatcher;
+  BridgeTransport transport;
+  GtkWindow* window = nullptr;
+  WebKitWebView* view = nullptr;
+};
+
+void create_main_window_once(Shell& shell) {
+  if (shell.window != nullptr) return gtk_window_present(shell.window);
+  const auto env = config::process_env();
+  const auto& app_id = shell.config.identity.app_id;
+  shell.window = create_main_window(shell.application, shell.config.main_window);
+  g_signal_connect_swapped(shell.window, "destroy", G_CALLBACK(+[](Shell* s) {
+                             s->window = nullptr;
+                             s->view = nullptr;
+                           }),
+                           &shell);
+  shell.view = create_web_view({config::data_dir(app_id, env), config::cache_dir(app_id, env), shell.config.assets,
+                                &shell.transport, shell.automation});
+  gtk_container_add(GTK_CONTAINER(shell.window), GTK_WIDGET(shell.view));
+  gtk_widget_show(GTK_WIDGET(shell.view));
+  shell.dialogs.set_parent(shell.window);
+  webkit_web_view_load_uri(shell.view, app_url(shell.config.main_window.page).c_str());
+  shell.window_state.restore_and_track(shell.window, shell.config.main_window.label);
+  gtk_widget_grab_focus(GTK_WIDGET(shell.view));
+}
+
+gboolean quit_on_signal(gpointer application) {
+  g_application_quit(G_APPLICATION(application));
+  return G_SOURCE_CONTINUE;
+}
+
+bool has_flag(int argc, char** argv, const char* flag) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], flag) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  config::AppConfig app_config = config::assemble_on_config_thread_or_exit(
+      [] { return config::assemble_app_config(assets::embedded_entries()); });
+
+  // A WebDriver session starts its own instance; it must not hand over to a
+  // running one.
+  const bool automation = has_flag(argc, argv, "--automation");
+  GObjectPtr<GtkApplication> application{gtk_application_new(
+      app_config.identity.app_id.c_str(), automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS)};
+  g_application_add_main_option(G_APPLICATION(application.get()), "automation", 0, G_OPTION_FLAG_NONE,
+                                G_OPTION_ARG_NONE, "Let a WebDriver session drive the window", nullptr);
+  g_set_application_name(app_config.identity.product_name.c_str());
+
+  Shell shell(std::move(app_config), application.get(), automation);
+  g_signal_connect_swapped(application.get(), "startup", G_CALLBACK(+[](Shell* s) {
+                             install_app_menu(s->application, {[s] { return s->window; }, [s] { return s->view; }});
+                           }),
+                           &shell);
+  g_signal_connect_swapped(application.get(), "activate", G_CALLBACK(+[](Shell* s) { create_main_window_once(*s); }),
+                           &shell);
+  g_signal_connect_swapped(application.get(), "shutdown", G_CALLBACK(+[](Shell* s) { s->window_state.save(); }),
+                           &shell);
+  g_unix_signal_add(SIGINT, quit_on_signal, application.get());
+  g_unix_signal_add(SIGTERM, quit_on_signal, application.get());
+
+  const int status = g_application_run(G_APPLICATION(application.get()), argc, argv);
+  return status != 0 ? status : shell.app_port.exit_status();
+}
+
+}  // namespace markleaf::gtk

@@ -1,0 +1,21 @@
+// The user script that defines __SHELL_INTERNALS__ in the page before any page
+// script runs, and the script the shell evaluates to settle one call.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace markleaf::gtk {
+
+inline constexpr std::string_view kBridgeHandlerName = "markleafBridge";
+
+// `token` is a per-run secret kept in the script's closure: a frame that calls
+// the message handler directly (a foreign iframe) cannot know it.
+[[nodiscard]] std::string bridge_user_script(std::string_view token);
+
+// Resolves (ok) or rejects the page's promise for call `id` with `value`.
+[[nodiscard]] std::string bridge_answer_script(std::uint64_t id, bool ok, const nlohmann::json& value);
+
+}  // namespace markleaf::gtk

@@ -1,0 +1,89 @@
+// Implements BridgeTransport over a WebKit script message handler.
+#include "bridge_transport.hpp"
+
+#include "app_origin.hpp"
+#include "bridge_script.hpp"
+#include "gobject_ptr.hpp"
+
+#include <cstdio>
+
+namespace markleaf::gtk {
+namespace {
+
+std::string random_token() {
+  std::string token;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", g_random_int());
+    token += part;
+  }
+  return token;
+}
+
+void refuse(const char* why, const char* uri) {
+  std::fprintf(stderr, "markleaf: refused a bridge call (%s) while showing %s\n", why, uri ? uri : "nothing");
+}
+
+}  // namespace
+
+BridgeTransport::BridgeTransport(const bridge::Dispatcher& dispatcher)
+    : dispatcher_(dispatcher), token_(random_token()) {}
+
+void BridgeTransport::install(WebKitUserContentManager* content) {
+  const std::string pattern = app_url("/*");
+  const gchar* const allow[] = {pattern.c_str(), nullptr};
+  const std::string source = bridge_user_script(token_);
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+
+  const std::string handler(kBridgeHandlerName);
+  const std::string signal = "script-message-received::" + handler;
+  g_signal_connect(content, signal.c_str(), G_CALLBACK(on_message), this);
+  webkit_user_content_manager_register_script_message_handler(content, handler.c_str());
+}
+
+void BridgeTransport::attach(WebKitWebView* view) {
+  view_ = view;
+  g_signal_connect_swapped(view, "destroy", G_CALLBACK(+[](BridgeTransport* self) { self->view_ = nullptr; }), this);
+}
+
+void BridgeTransport::on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+  JSCValue* message = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(message)) return refuse("not a call", nullptr);
+  GCharPtr text{jsc_value_to_string(message)};
+  static_cast<BridgeTransport*>(self)->handle(text.get());
+}
+
+void BridgeTransport::handle(const std::string& text) {
+  const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+  if (uri == nullptr || !is_app_url(uri)) return refuse("foreign origin", uri);
+  const auto call = nlohmann::json::parse(text, nullptr, false);
+  const auto field = [&](const char* key) { return call.is_object() ? call.find(key) : call.end(); };
+  const auto token = field("token");
+  const auto id = field("id");
+  const auto cmd = field("cmd");
+  if (token == call.end() || !token->is_string() || token->get<std::string>() != token_)
+    return refuse("unknown caller", uri);
+  if (id == call.end() || !id->is_number_unsigned() || cmd == call.end() || !cmd->is_string())
+    return refuse("malformed call", uri);
+  const auto args = field("args");
+  dispatcher_.dispatch(cmd->get<std::string>(), args == call.end() ? nlohmann::json::object() : *args,
+                       [this, request = id->get<std::uint64_t>()](bridge::CommandOutcome outcome) {
+                         answer(request, outcome);
+                       });
+}
+
+void BridgeTransport::answer(std::uint64_t id, const bridge::CommandOutcome& outcome) {
+  if (view_ == nullptr) return;
+  const bool ok = bridge::succeeded(outcome);
+  const nlohmann::json value =
+      ok ? std::get<nlohmann::json>(outcome) : nlohmann::json(std::get<bridge::CommandError>(outcome).message);
+  const std::string script = bridge_answer_script(id, ok, value);
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+}
+
+}  // namespace markleaf::gtk

@@ -1,0 +1,102 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import {
+  makeHome,
+  minimumSizeHint,
+  pixelAt,
+  screenshot,
+  startApp,
+  stateFile,
+  until,
+  visibleMarkleafWindows,
+  windowGeometry,
+} from '../lib/desktop.mjs';
+
+test('a first start shows one 1200×800 Markleaf window serving the page and its bridge; quit exits 0', async () => {
+  const home = makeHome();
+  const app = await startApp(home);
+  try {
+    const id = await app.windowId();
+    assert.deepEqual(visibleMarkleafWindows(), [id], 'exactly one window');
+    const geometry = windowGeometry(id);
+    assert.deepEqual([geometry.width, geometry.height], [1200, 800]);
+    assert.deepEqual(minimumSizeHint(id), { width: 800, height: 600 });
+
+    // The page comes from the asset table: its origin, its script, a 404 for
+    // anything else, and the WebAssembly core fetched and compiled from it.
+    const page = await app.execAsync(`async (done) => {
+      const status = async (path) => (await fetch(path)).status;
+      const { default: createPenvas } = await import('/penvas.js');
+      const core = await createPenvas();
+      done({
+        href: location.href,
+        title: document.title,
+        mode: document.querySelector('.sa-app')?.dataset.mode,
+        index: await status('/index.html'),
+        script: (await fetch('/app.js')).headers.get('content-type'),
+        missing: await status('/no/such/file.js'),
+        wasmType: (await fetch('/penvas.wasm')).headers.get('content-type'),
+        coreVersion: core.UTF8ToString(core._penvas_core_version()),
+      });
+    }`);
+    assert.equal(page.href, 'markleaf://app/index.html');
+    assert.equal(page.title, 'Markleaf');
+    assert.equal(page.mode, 'desktop');
+    assert.equal(page.index, 200);
+    assert.match(page.script, /^text\/javascript/);
+    assert.equal(page.missing, 404);
+    assert.equal(page.wasmType, 'application/wasm');
+    assert.equal(page.coreVersion, '0.1.4', 'the WebAssembly core runs');
+
+    assert.deepEqual(await app.invoke('nope'), { err: 'Command nope not found' });
+    assert.deepEqual(await app.invoke('Quit'), { err: 'Command Quit not found' });
+    assert.deepEqual(await app.invoke('plugin:clipboard-manager|write_text', { text: 'x' }), {
+      err: 'Command plugin:clipboard-manager|write_text not allowed by ACL',
+    });
+    assert.deepEqual(await app.invoke('plugin:window|show'), { err: 'Command plugin:window|show not allowed by ACL' });
+    assert.deepEqual(await app.invoke('plugin:dialog|open', {}), {
+      err: 'command plugin:dialog|open missing required key options',
+    });
+
+    // What the window shows is the page: paint it and read the screen.
+    await app.exec('document.body.style.background = "rgb(255, 0, 255)"');
+    await until('the page to paint on screen', () => pixelAt(geometry.x + 600, geometry.y + 600) === '255,0,255', 5000);
+    screenshot(process.env.MARKLEAF_SCREENSHOT ?? join(home, 'first-start.png'));
+
+    // A frame of another origin reaching for the message channel is refused.
+    await app.execAsync(`(done) => {
+      const frame = document.createElement('iframe');
+      frame.src = 'data:text/html,<script>window.webkit.messageHandlers.markleafBridge.postMessage(' +
+        encodeURIComponent(JSON.stringify(JSON.stringify({ token: 'guess', id: 1, cmd: 'quit', args: {} }))) + ')</script>';
+      frame.onload = () => setTimeout(() => done(null), 300);
+      document.body.append(frame);
+    }`);
+    assert.match(app.stderr(), /refused a bridge call \(unknown caller\)/);
+
+    assert.equal(await app.quit(), 0);
+    const saved = JSON.parse(readFileSync(stateFile(home), 'utf8'));
+    assert.deepEqual(Object.keys(saved), ['main']);
+    assert.deepEqual(Object.keys(saved.main), [
+      'width', 'height', 'x', 'y', 'prev_x', 'prev_y', 'maximized', 'visible', 'decorated', 'fullscreen',
+    ]);
+    assert.equal(saved.main.visible, true);
+    assert.deepEqual([saved.main.width, saved.main.height], [1200, 800]);
+  } finally {
+    await app.close();
+  }
+});
+
+test('the window cannot be made smaller than 800×600', async () => {
+  const app = await startApp(makeHome());
+  try {
+    const id = await app.windowId();
+    await app.setWindowRect({ width: 400, height: 300 });
+    const geometry = windowGeometry(id);
+    assert.deepEqual([geometry.width, geometry.height], [800, 600]);
+  } finally {
+    await app.close();
+  }
+});

@@ -1,0 +1,203 @@
+// Drives the real build/native/markleaf through WebKitWebDriver on the X
+// display the tests run under (xvfb-run). Each app gets a private HOME and XDG
+// folders; a small launcher records the app's pid, stderr and exit status.
+import { spawn, execFileSync } from 'node:child_process';
+import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+const root = resolve(new URL('../../..', import.meta.url).pathname);
+export const markleafBinary = join(root, 'build/native/markleaf');
+
+// Every folder made for a run goes when the test process ends.
+const scratch = [];
+process.on('exit', () => {
+  for (const dir of scratch) rmSync(dir, { recursive: true, force: true });
+});
+const scratchDir = (prefix) => {
+  const dir = mkdtempSync(join(tmpdir(), prefix));
+  scratch.push(dir);
+  return dir;
+};
+
+export function makeHome() {
+  return scratchDir('markleaf-desktop-');
+}
+
+export const stateFile = (home) => join(home, 'config/net.markleaf.app/.window-state.json');
+
+async function freePort() {
+  const server = createServer();
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const { port } = server.address();
+  await new Promise((ok) => server.close(ok));
+  return port;
+}
+
+async function until(what, check, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+function launcher(dir) {
+  const path = join(dir, 'launch.sh');
+  writeFileSync(
+    path,
+    `#!/bin/sh
+"${markleafBinary}" "$@" 2>"${dir}/stderr" &
+child=$!
+echo $child >"${dir}/pid"
+trap 'kill -TERM $child' TERM INT
+wait $child
+echo $? >"${dir}/status"
+`,
+  );
+  chmodSync(path, 0o755);
+  return path;
+}
+
+// Starts markleaf under a new WebDriver session. `home` holds HOME and the XDG
+// folders (config/, data/, cache/).
+export async function startApp(home) {
+  const runDir = scratchDir('markleaf-run-');
+  const port = await freePort();
+  const env = {
+    ...process.env,
+    HOME: home,
+    XDG_CONFIG_HOME: join(home, 'config'),
+    XDG_DATA_HOME: join(home, 'data'),
+    XDG_CACHE_HOME: join(home, 'cache'),
+    NO_AT_BRIDGE: '1',
+    DBUS_SESSION_BUS_ADDRESS: 'disabled:',
+  };
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
+  const base = `http://127.0.0.1:${port}`;
+  const request = async (method, path, body) => {
+    const response = await fetch(base + path, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = await response.json();
+    if (json.value && json.value.error) throw new Error(`${method} ${path}: ${json.value.error} ${json.value.message}`);
+    return json.value;
+  };
+  await until('the driver', async () => request('GET', '/status').catch(() => null));
+  const session = await request('POST', '/session', {
+    capabilities: {
+      alwaysMatch: { 'webkitgtk:browserOptions': { binary: launcher(runDir), args: ['--automation'] } },
+    },
+  });
+  const sid = `/session/${session.sessionId}`;
+  const pid = Number(readFileSync(join(runDir, 'pid'), 'utf8'));
+
+  const app = {
+    home,
+    pid,
+    exec: (script, ...args) => request('POST', `${sid}/execute/sync`, { script, args }),
+    // Runs an async body `(done, ...args) => …` in the page.
+    execAsync: (body, ...args) =>
+      request('POST', `${sid}/execute/async`, {
+        script: `const done = arguments[arguments.length - 1]; (${body})(done, ...Array.from(arguments).slice(0, -1));`,
+        args,
+      }),
+    // Calls the bridge like the page does: {ok: value} or {err: message}.
+    invoke: (cmd, args = {}) =>
+      app.execAsync(
+        '(done, cmd, args) => window.__SHELL_INTERNALS__.invoke(cmd, args).then((ok) => done({ ok }), (err) => done({ err }))',
+        cmd,
+        args,
+      ),
+    // Asks the page to quit and waits for the exit status.
+    quit: async () => {
+      await app.execAsync(
+        '(done) => { window.__SHELL_INTERNALS__.invoke("quit", {}); setTimeout(() => done(null), 50); }',
+      ).catch(() => null);
+      return app.waitForExit();
+    },
+    waitForExit: async () => {
+      const status = join(runDir, 'status');
+      await until('markleaf to exit', () => existsSync(status) && readFileSync(status, 'utf8').endsWith('\n'));
+      return Number(readFileSync(status, 'utf8'));
+    },
+    stderr: () => (existsSync(join(runDir, 'stderr')) ? readFileSync(join(runDir, 'stderr'), 'utf8') : ''),
+    setWindowRect: (rect) => request('POST', `${sid}/window/rect`, rect),
+    windowId: () => until('the main window', () => mainWindowId(pid)),
+    close: async () => {
+      // Only a markleaf that is still running (its launcher has not recorded
+      // an exit status), so a reused pid is never hit.
+      if (!existsSync(join(runDir, 'status'))) {
+        try {
+          process.kill(pid, 'SIGKILL');
+        } catch {}
+      }
+      driver.kill('SIGTERM');
+      await new Promise((ok) => (driver.exitCode === null ? driver.once('exit', ok) : ok()));
+    },
+  };
+  await until('the page to load', () =>
+    app.exec('return document.readyState === "complete" && typeof window.__SHELL_INTERNALS__ === "object"'),
+  );
+  return app;
+}
+
+function x(tool, ...args) {
+  return execFileSync(tool, args, { encoding: 'utf8' });
+}
+
+// The visible top-level window of `pid` titled Markleaf (GTK's hidden leader
+// window carries the same title but is never mapped).
+function mainWindowId(pid) {
+  let ids;
+  try {
+    ids = x('xdotool', 'search', '--onlyvisible', '--pid', String(pid), '--name', '^Markleaf$').trim().split('\n');
+  } catch {
+    return null;
+  }
+  return ids.length === 1 && ids[0] ? ids[0] : null;
+}
+
+export function visibleMarkleafWindows() {
+  try {
+    return x('xdotool', 'search', '--onlyvisible', '--name', '^Markleaf$').trim().split('\n').filter(Boolean);
+  } catch {
+    return [];
+  }
+}
+
+// Outer position and content size of an X window.
+export function windowGeometry(id) {
+  const info = x('xwininfo', '-id', id);
+  const read = (label) => Number(new RegExp(`${label}:\\s+(-?\\d+)`).exec(info)[1]);
+  return { x: read('Absolute upper-left X'), y: read('Absolute upper-left Y'), width: read('Width'), height: read('Height') };
+}
+
+export function moveWindow(id, left, top) {
+  x('xdotool', 'windowmove', '--sync', id, String(left), String(top));
+}
+
+export function minimumSizeHint(id) {
+  const hints = x('xprop', '-id', id, 'WM_NORMAL_HINTS');
+  const match = /program specified minimum size: (\d+) by (\d+)/.exec(hints);
+  return match ? { width: Number(match[1]), height: Number(match[2]) } : null;
+}
+
+export function screenshot(path) {
+  x('import', '-window', 'root', path);
+}
+
+// The colour of one screen pixel, as "r,g,b" (0-255).
+export function pixelAt(left, top) {
+  const text = x('import', '-window', 'root', '-crop', `1x1+${left}+${top}`, '-depth', '8', 'txt:-');
+  const match = /\((\d+),(\d+),(\d+)/.exec(text.split('\n')[1]);
+  return match ? `${match[1]},${match[2]},${match[3]}` : null;
+}
+
+export { until };
