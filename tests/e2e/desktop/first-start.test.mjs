@@ -34,7 +34,7 @@ test('a first start shows one 1200×800 Markleaf window serving the page and its
       done({
         href: location.href,
         title: document.title,
-        mode: document.querySelector('.sa-app')?.dataset.mode,
+        mode: document.querySelector('.sa-root')?.dataset.mode,
         index: await status('/index.html'),
         script: (await fetch('/app.js')).headers.get('content-type'),
         missing: await status('/no/such/file.js'),
