@@ -113,7 +113,7 @@ TEST(CaptureTool, ChoosesTheUserCommandOrTheDesktopsToolFromPath) {
 }
 
 TEST(CaptureTool, RegionPickerFeedsTheCaptureAndItsCancelIsACancel) {
-  const CapturePlan plan{"grim", {"slurp"}, {"grim", "-g", "{region}", "{file}"}, "cancel"};
+  const CapturePlan plan{"grim", {"slurp"}, {"grim", "-g", "{region}", "{file}"}, "cancel", true};
   {
     EventLog log;
     FakeRunner runner(log, [](const ProcessRequest& r) {
@@ -140,7 +140,7 @@ TEST(CaptureTool, RegionPickerFeedsTheCaptureAndItsCancelIsACancel) {
 TEST(CaptureTool, AToolThatFailsOnEscapeIsReadAsACancelAndLeavesNoFile) {
   ScratchDir temp;
   const fs::path file = temp.path() / "shot.png";
-  const CapturePlan plan{"maim", {}, {"maim", "-s", "{file}"}, "cancel"};
+  const CapturePlan plan{"maim", {}, {"maim", "-s", "{file}"}, "cancel", true};
   EventLog log;
   FakeRunner runner(log, [&](const ProcessRequest&) {
     std::ofstream(file) << "partial";
@@ -148,4 +148,15 @@ TEST(CaptureTool, AToolThatFailsOnEscapeIsReadAsACancelAndLeavesNoFile) {
   });
   EXPECT_EQ(std::get<ProcessFinished>(run_capture_plan(runner, plan, file)).status, ExitStatus::exited(0));
   EXPECT_FALSE(fs::exists(file));
+
+  // A known tool's empty file is nothing captured; a user's command keeps it.
+  FakeRunner empty_writer(log, [&](const ProcessRequest&) {
+    std::ofstream{file};
+    return exited(0);
+  });
+  EXPECT_TRUE(std::get<ProcessFinished>(run_capture_plan(empty_writer, plan, file)).status.success());
+  EXPECT_FALSE(fs::exists(file));
+  const CapturePlan user{"user", {}, {"shoot", "{file}"}, {}, false};
+  EXPECT_TRUE(std::get<ProcessFinished>(run_capture_plan(empty_writer, user, file)).status.success());
+  EXPECT_TRUE(fs::exists(file));
 }

@@ -51,7 +51,7 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
     return word.find(file_placeholder) != std::string::npos;
   });
   if (!has_placeholder) words.emplace_back(file_placeholder);
-  return CapturePlan{std::string(capture_command_variable), {}, std::move(words), {}};
+  return CapturePlan{std::string(capture_command_variable), {}, std::move(words), {}, false};
 }
 
 // The desktops' tools in the order they are tried; `preferred_on` puts a tool
@@ -76,24 +76,29 @@ constexpr KnownTool known_tools[] = {
   if (!found) return std::nullopt;
   const std::string program = found->string();
   const std::string file(file_placeholder);
-  if (tool == "gnome-screenshot") return CapturePlan{program, {}, {program, "-a", "-f", file}, "cancel"};
+  if (tool == "gnome-screenshot") return CapturePlan{program, {}, {program, "-a", "-f", file}, "cancel", true};
   if (tool == "spectacle") {
-    return CapturePlan{program, {}, {program, "-r", "-b", "-n", "-o", file}, "cancel"};
+    return CapturePlan{program, {}, {program, "-r", "-b", "-n", "-o", file}, "cancel", true};
   }
   if (tool == "grim") {
     // grim captures a given region only; slurp lets the user draw it.
     const auto slurp = find_program("slurp", search_path);
     if (!slurp) return std::nullopt;
     return CapturePlan{program, {slurp->string()}, {program, "-g", std::string(region_placeholder), file},
-                       "cancel"};
+                       "cancel", true};
   }
-  if (tool == "maim") return CapturePlan{program, {}, {program, "-s", file}, "cancel"};
-  return CapturePlan{program, {}, {program, file}, {}};
+  if (tool == "maim") return CapturePlan{program, {}, {program, "-s", file}, "cancel", true};
+  return CapturePlan{program, {}, {program, file}, {}, true};
 }
 
 [[nodiscard]] bool is_cancel(const CapturePlan& plan, const ProcessFinished& finished) {
   return !finished.status.success() && finished.status.signal == 0 &&
          contains_word(finished.standard_error, plan.cancel_word);
+}
+
+[[nodiscard]] bool is_empty_file(const std::filesystem::path& file) {
+  struct stat status {};
+  return ::lstat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0;
 }
 
 [[nodiscard]] ProcessResult cancelled() { return ProcessFinished{ExitStatus::exited(0), {}, {}}; }
@@ -209,9 +214,15 @@ ProcessResult run_capture_plan(ProcessRunner& runner, const CapturePlan& plan,
     replace_all(word, region_placeholder, region);
   }
   auto result = runner.run({std::move(argv), !plan.cancel_word.empty()});
-  if (const auto* finished = std::get_if<ProcessFinished>(&result); finished && is_cancel(plan, *finished)) {
-    std::error_code ignored;
+  const auto* finished = std::get_if<ProcessFinished>(&result);
+  if (finished == nullptr) return result;
+  std::error_code ignored;
+  if (is_cancel(plan, *finished)) {
     std::filesystem::remove(file, ignored);  // a half-written file is no capture
+    return cancelled();
+  }
+  if (plan.empty_file_is_cancel && finished->status.success() && is_empty_file(file)) {
+    std::filesystem::remove(file, ignored);
     return cancelled();
   }
   return result;

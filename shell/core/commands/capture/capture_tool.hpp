@@ -1,7 +1,7 @@
 #pragma once
 
 // Which interactive region tool fills the capture role on this desktop, and
-// how to run it so that every tool answers like the reference contract: exit
+// how to run it so that every tool answers the way the command expects: exit
 // code 0 and a PNG at the path when the user picked a region, exit code 0 and
 // no file when the user cancelled.
 
@@ -32,6 +32,10 @@ struct CapturePlan {
   // Some tools report the user's Escape as a failed exit: such an exit whose
   // error output mentions this word is a cancel. Empty: exit codes are taken as is.
   std::string cancel_word;
+  // A known tool that leaves a zero-byte file has captured nothing: that is a
+  // cancel too. A user's command keeps the plain contract (an empty file is
+  // answered as an empty image).
+  bool empty_file_is_cancel = false;
 };
 
 using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;

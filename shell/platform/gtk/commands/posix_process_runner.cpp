@@ -70,6 +70,9 @@ class SpawnSetup {
     ::posix_spawnattr_destroy(&attributes_);
   }
   void redirect(int from, int to) { ::posix_spawn_file_actions_adddup2(&actions_, from, to); }
+  // The tool gets stdin, stdout and stderr only, none of the shell's sockets
+  // or files. Add after the redirections: actions run in order.
+  void close_all_but_standard_streams() { ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3); }
   posix_spawn_file_actions_t* actions() { return &actions_; }
   posix_spawnattr_t* attributes() { return &attributes_; }
 
@@ -130,6 +133,7 @@ commands::ProcessResult PosixProcessRunner::run(const commands::ProcessRequest& 
     setup.redirect(err.write_end, STDERR_FILENO);
   }
 
+  setup.close_all_but_standard_streams();
   pid_t pid = 0;
   const int error = ::posix_spawnp(&pid, argv[0], setup.actions(), setup.attributes(), argv.data(), environ);
   if (error != 0) return LaunchFailure{commands::system_error_text(error)};
