@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,4 +159,15 @@ TEST_F(StubTools, GrimAndSlurpRunAsTwoProcessesAndSlurpCancelling) {
   std::ofstream(tools_ / "cancel") << "";
   EXPECT_EQ(answer_text(capture()), "error: cancelled");
   EXPECT_THAT(leftovers(), ::testing::IsEmpty());
+}
+
+TEST_F(StubTools, TheToolInheritsNoFilesOfTheShell) {
+  const int stray = ::open("/dev/null", O_RDONLY);  // deliberately without close-on-exec
+  ASSERT_GE(stray, 3);
+  const ScopedEnv command("MARKLEAF_CAPTURE_COMMAND",
+                          tool("tool", "if [ -e /proc/$$/fd/" + std::to_string(stray) +
+                                           " ]; then echo leaked > \"$1\"; else echo clean > \"$1\"; fi"));
+  const auto answer = answer_text(capture());
+  ::close(stray);
+  EXPECT_EQ(answer, as_json_bytes("clean\n"));
 }
