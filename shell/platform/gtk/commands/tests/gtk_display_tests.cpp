@@ -261,6 +261,24 @@ TEST_F(GtkWindowTest, NoToolInstalledStillBringsTheWindowBack) {
   EXPECT_TRUE(gtk_widget_get_visible(window_));
 }
 
+TEST_F(GtkWindowTest, TheBlockingBodyRunsOnACallersWorkerThread) {
+  ScratchDir scratch;
+  const ScopedEnv command("MARKLEAF_CAPTURE_COMMAND", "/bin/sh -c 'printf ok > \"$0\"' {file}");
+  const ScopedEnv tmpdir("TMPDIR", scratch.path().string());
+  gtk_widget_show(window_);
+  std::optional<std::string> answer;
+  std::atomic<bool> done = false;
+  std::thread worker([&] {
+    answer = answer_text(markleaf::gtk::capture_screenshot_blocking(GTK_WINDOW(window_)));
+    done = true;
+  });
+  EXPECT_TRUE(pump_until([&] { return done.load(); }));
+  worker.join();
+  EXPECT_EQ(answer, "[111,107]");
+  EXPECT_TRUE(gtk_widget_get_visible(window_));
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (!gtk_init_check(&argc, &argv)) {
