@@ -1,0 +1,19 @@
+#include "commands/clipboard/clipboard_commands.hpp"
+
+#include "commands/bytes_json.hpp"
+
+namespace markleaf::commands {
+
+bridge::CommandOutcome read_clipboard_png(ClipboardPort& clipboard) {
+  const auto data = clipboard.read_png();
+  if (!data || data->empty()) return bridge::fail("no_image");
+  return bytes_to_json(*data);
+}
+
+bridge::CommandOutcome write_clipboard_png(ClipboardPort& clipboard, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return bridge::fail("empty");
+  if (!clipboard.write_png(bytes)) return bridge::fail("pasteboard rejected data");
+  return nullptr;
+}
+
+}  // namespace markleaf::commands

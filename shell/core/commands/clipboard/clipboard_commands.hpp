@@ -1,0 +1,20 @@
+#pragma once
+
+#include "bridge/command_outcome.hpp"
+#include "commands/clipboard/clipboard_port.hpp"
+
+#include <cstdint>
+#include <span>
+
+namespace markleaf::commands {
+
+// `read_clipboard_png`: the clipboard's PNG bytes unchanged, or "no_image".
+[[nodiscard]] bridge::CommandOutcome read_clipboard_png(ClipboardPort& clipboard);
+
+// `write_clipboard_png`: puts `bytes` on the clipboard as the only item,
+// without checking that they are a PNG. "empty" leaves the clipboard alone;
+// "pasteboard rejected data" when the clipboard refuses. Answers null.
+[[nodiscard]] bridge::CommandOutcome write_clipboard_png(ClipboardPort& clipboard,
+                                                         std::span<const std::uint8_t> bytes);
+
+}  // namespace markleaf::commands
