@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace penvas {
 namespace {
@@ -81,7 +81,10 @@ void put_u16(std::uint8_t* out, std::uint16_t v) {
 }
 
 void put_f32(std::uint8_t* out, double v) {
-  const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(v));
+  // memcpy rather than std::bit_cast, which the WebAssembly standard library lacks.
+  const float narrowed = static_cast<float>(v);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &narrowed, sizeof bits);
   for (unsigned i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(bits >> (8U * i));
 }
 
@@ -92,7 +95,9 @@ std::uint16_t get_u16(const std::uint8_t* in) {
 double get_f32(const std::uint8_t* in) {
   std::uint32_t bits = 0;
   for (unsigned i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(in[i]) << (8U * i);
-  return static_cast<double>(std::bit_cast<float>(bits));
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return static_cast<double>(value);
 }
 
 // Appends the base64 text of `bytes`, whose count is a multiple of 3.
