@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace penvas {
 namespace {
@@ -30,32 +31,35 @@ constexpr std::array<std::uint8_t, 256> kDecodeTable = make_decode_table();
 
 constexpr std::uint16_t kHalfMaxFinite = 0x7BFF;  // 65504
 
-// Rounds to the nearest half-precision value (ties to even), straight from the
-// double so that no intermediate float rounding creeps in. A difference too
-// large for half precision is clamped to the largest finite value instead of
-// becoming infinite: an infinity would wreck every later point of the path.
+// Rounds to the nearest half-precision value (ties to even) straight from the
+// double's bits, so that no intermediate float rounding creeps in. A
+// difference too large for half precision is clamped to the largest finite
+// value instead of becoming infinite: an infinity would wreck every later
+// point of the path.
 std::uint16_t to_half(double value) {
-  if (std::isnan(value)) return 0x7E00;
-  const std::uint16_t sign = std::signbit(value) ? 0x8000 : 0;
-  const double magnitude = std::abs(value);
-  if (magnitude == 0) return sign;
-  int exponent = 0;
-  static_cast<void>(std::frexp(magnitude, &exponent));
-  int unbiased = exponent - 1;  // magnitude = 1.f * 2^unbiased
-  if (unbiased < -14) {
-    // Subnormal: a multiple of 2^-24. A round-up to 1024 is the smallest normal,
-    // which the same bits encode.
-    const double units = std::nearbyint(std::ldexp(magnitude, 24));
-    return static_cast<std::uint16_t>(sign | static_cast<std::uint16_t>(units));
-  }
-  double mantissa = std::nearbyint(std::ldexp(magnitude, 10 - unbiased));  // 1024..2048
-  if (mantissa >= 2048) {
-    mantissa = 1024;
-    ++unbiased;
-  }
-  if (unbiased > 15) return static_cast<std::uint16_t>(sign | kHalfMaxFinite);
-  const auto bits = static_cast<unsigned>(unbiased + 15) << 10U | (static_cast<unsigned>(mantissa) - 1024U);
-  return static_cast<std::uint16_t>(sign | bits);
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const auto sign = static_cast<std::uint16_t>((bits >> 48U) & 0x8000U);
+  const auto biased = static_cast<int>((bits >> 52U) & 0x7FFU);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52U) - 1);
+  if (biased == 0x7FF) return fraction != 0 ? std::uint16_t{0x7E00} : static_cast<std::uint16_t>(sign | kHalfMaxFinite);
+  const int exponent = biased - 1023;
+  if (exponent > 15) return static_cast<std::uint16_t>(sign | kHalfMaxFinite);
+  // Normal halves keep 10 of the 52 fraction bits; subnormal halves (below
+  // 2^-14) are multiples of 2^-24 and keep fewer bits of the full significand.
+  const bool subnormal = exponent < -14;
+  const std::uint64_t significand = subnormal ? fraction | (std::uint64_t{1} << 52U) : fraction;
+  const int dropped = subnormal ? 42 + (-14 - exponent) : 42;
+  if (dropped > 53) return sign;  // below half the smallest subnormal
+  std::uint64_t kept = significand >> static_cast<unsigned>(dropped);
+  const std::uint64_t rest = significand & ((std::uint64_t{1} << static_cast<unsigned>(dropped)) - 1);
+  const std::uint64_t halfway = std::uint64_t{1} << static_cast<unsigned>(dropped - 1);
+  if (rest > halfway || (rest == halfway && (kept & 1U) != 0)) ++kept;
+  // A carry out of the kept bits moves into the exponent field, which is the
+  // correctly rounded result (and 0x7C00, infinity, when it overflows).
+  const std::uint64_t magnitude = subnormal ? kept : (static_cast<std::uint64_t>(exponent + 15) << 10U) + kept;
+  if (magnitude >= 0x7C00U) return static_cast<std::uint16_t>(sign | kHalfMaxFinite);
+  return static_cast<std::uint16_t>(sign | static_cast<std::uint16_t>(magnitude));
 }
 
 double from_half(std::uint16_t bits) {
@@ -66,7 +70,7 @@ double from_half(std::uint16_t bits) {
   if (exponent == 0) {
     magnitude = std::ldexp(static_cast<double>(mantissa), -24);
   } else if (exponent == 31) {
-    magnitude = mantissa == 0 ? INFINITY : NAN;
+    magnitude = mantissa == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
   } else {
     magnitude = std::ldexp(static_cast<double>(mantissa + 1024U), exponent - 25);
   }

@@ -111,6 +111,24 @@ TEST(PointEncoding, HugeJumpStaysFinite) {
   EXPECT_EQ(back[2].x, 65505);
 }
 
+// Half-precision rounding is to nearest, ties to even, including the
+// subnormal range; values from Python's float16 packing (expected_values.py).
+TEST(PointEncoding, DifferencesRoundToNearestHalf) {
+  struct Case {
+    double difference;
+    double stored;
+  };
+  for (const Case c : {Case{0.3, 0.300048828125}, Case{-0.1, -0.0999755859375},
+                       Case{1e-6, 1.0132789611816406e-06}, Case{0x1p-25, 0}, Case{3 * 0x1p-25, 0x1p-23},
+                       Case{0.49 * 0x1p-24, 0}, Case{6.1e-5, 6.0975551605224609e-05}, Case{2049, 2048},
+                       Case{2051, 2052}, Case{65519, 65504}, Case{-70000, -65504}}) {
+    const std::vector<InkPoint> pts{{0, 0, 0.5}, {c.difference, 0, 0.5}};
+    const auto back = decode_points(encode_points(pts));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].x, c.stored) << c.difference;
+  }
+}
+
 void expect_points(const std::vector<InkPoint>& got, const std::vector<InkPoint>& expected) {
   ASSERT_EQ(got.size(), expected.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
