@@ -1,9 +1,10 @@
 #include "geometry/path_text.hpp"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 
 namespace penvas {
@@ -12,98 +13,115 @@ namespace {
 constexpr std::int64_t kScale = 10000;
 // Beyond this the scaled value no longer fits exactly in a double's mantissa.
 constexpr double kExactLimit = 9.0e15;
+// Room for the longest number written: "%.17g" of a huge value.
+constexpr std::size_t kNumberRoom = 32;
 
-void append_integer(std::string& out, std::uint64_t value) {
-  std::array<char, 24> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  out.append(buffer.data(), result.ptr);
-}
-
-}  // namespace
-
-void append_path_number(std::string& out, double value) {
+// Writes the number at `out` (at least kNumberRoom chars); returns the end.
+// Path text is built on every redraw of a stroke, so numbers go into a small
+// buffer and reach the string in one append per point.
+char* write_number(char* out, double value) {
   if (!std::isfinite(value)) {
-    out.push_back('0');
-    return;
+    *out++ = '0';
+    return out;
   }
   // Round half up, the same way the page's own path code rounds.
   const double scaled = std::floor(value * static_cast<double>(kScale) + 0.5);
   if (std::abs(scaled) >= kExactLimit) {
-    std::array<char, 32> buffer{};
-    const int written = std::snprintf(buffer.data(), buffer.size(), "%.17g", scaled / static_cast<double>(kScale));
-    out.append(buffer.data(), static_cast<std::size_t>(written));
-    return;
+    const int written = std::snprintf(out, kNumberRoom, "%.17g", scaled / static_cast<double>(kScale));
+    return out + written;
   }
   // The rounded value is an integer number of ten-thousandths: write it exactly
   // from the integer, which is also its shortest decimal form.
   const auto units = static_cast<std::int64_t>(scaled);
   if (units == 0) {
-    out.push_back('0');
-    return;
+    *out++ = '0';
+    return out;
   }
-  if (units < 0) out.push_back('-');
-  const std::uint64_t magnitude = units < 0 ? static_cast<std::uint64_t>(-units) : static_cast<std::uint64_t>(units);
-  append_integer(out, magnitude / kScale);
-  std::uint64_t fraction = magnitude % kScale;
-  if (fraction == 0) return;
-  std::array<char, 4> digits{};
-  for (int i = 3; i >= 0; --i) {
-    digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
+  if (units < 0) *out++ = '-';
+  const std::uint64_t magnitude =
+      units < 0 ? static_cast<std::uint64_t>(-units) : static_cast<std::uint64_t>(units);
+  // Digits are produced backwards: the fraction without its trailing zeros,
+  // then the point, then the integer part. The digit loops run on 32-bit
+  // values: WebAssembly has no 64-bit high multiply, so a 64-bit division by
+  // ten stays a real division there.
+  std::array<char, 24> reversed{};
+  std::size_t n = 0;
+  auto fraction = static_cast<std::uint32_t>(magnitude % static_cast<std::uint64_t>(kScale));
+  std::uint64_t whole = magnitude / static_cast<std::uint64_t>(kScale);
+  bool trailing = true;
+  for (int place = 0; place < 4; ++place) {
+    const auto digit = static_cast<char>('0' + fraction % 10U);
+    fraction /= 10U;
+    if (trailing && digit == '0') continue;
+    trailing = false;
+    reversed[n++] = digit;
   }
-  std::size_t count = 4;
-  while (digits[count - 1] == '0') --count;
-  out.push_back('.');
-  out.append(digits.data(), count);
+  if (n > 0) reversed[n++] = '.';
+  while (whole > UINT32_MAX) {
+    reversed[n++] = static_cast<char>('0' + whole % 10U);
+    whole /= 10U;
+  }
+  auto small = static_cast<std::uint32_t>(whole);
+  do {
+    reversed[n++] = static_cast<char>('0' + small % 10U);
+    small /= 10U;
+  } while (small != 0);
+  while (n > 0) *out++ = reversed[--n];
+  return out;
 }
 
-void PathWriter::command(char letter) {
-  if (!out_.empty()) out_.push_back(' ');
-  out_.push_back(letter);
+}  // namespace
+
+void append_path_number(std::string& out, double value) {
+  std::array<char, kNumberRoom> buffer{};
+  const char* end = write_number(buffer.data(), value);
+  out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
 }
 
-void PathWriter::point(Vec2 p) {
-  append_path_number(out_, p.x);
-  out_.push_back(',');
-  append_path_number(out_, p.y);
+namespace {
+
+// The longest command: an arc with four numbers and its flags.
+constexpr std::size_t kCommandRoom = 4 * kNumberRoom + 16;
+
+char* write_point(char* out, Vec2 p) {
+  out = write_number(out, p.x);
+  *out++ = ',';
+  return write_number(out, p.y);
 }
 
-void PathWriter::move_to(Vec2 p) {
-  command('M');
-  point(p);
+}  // namespace
+
+char* PathWriter::begin_command(char letter) {
+  if (out_.size() < length_ + kCommandRoom) out_.resize(std::max(out_.size() * 2, length_ + kCommandRoom));
+  char* cursor = out_.data() + length_;
+  if (length_ > 0) *cursor++ = ' ';
+  *cursor++ = letter;
+  return cursor;
 }
 
-void PathWriter::line_to(Vec2 p) {
-  command('L');
-  point(p);
+void PathWriter::end_command(const char* cursor) {
+  length_ = static_cast<std::size_t>(cursor - out_.data());
 }
+
+void PathWriter::move_to(Vec2 p) { end_command(write_point(begin_command('M'), p)); }
+
+void PathWriter::line_to(Vec2 p) { end_command(write_point(begin_command('L'), p)); }
 
 void PathWriter::quad_to(Vec2 control, Vec2 p) {
-  command('Q');
-  point(control);
-  out_.push_back(' ');
-  point(p);
+  char* cursor = write_point(begin_command('Q'), control);
+  *cursor++ = ' ';
+  end_command(write_point(cursor, p));
 }
 
-void PathWriter::smooth_quad_to(Vec2 p) {
-  command('T');
-  point(p);
-}
+void PathWriter::smooth_quad_to(Vec2 p) { end_command(write_point(begin_command('T'), p)); }
 
 void PathWriter::arc_to(double radius, bool large_arc, bool sweep, Vec2 p) {
-  command('A');
-  append_path_number(out_, radius);
-  out_.push_back(',');
-  append_path_number(out_, radius);
-  out_.append(" 0 ");
-  out_.push_back(large_arc ? '1' : '0');
-  out_.push_back(' ');
-  out_.push_back(sweep ? '1' : '0');
-  out_.push_back(' ');
-  point(p);
+  char* cursor = write_point(begin_command('A'), {radius, radius});
+  for (const char c : {' ', '0', ' ', large_arc ? '1' : '0', ' ', sweep ? '1' : '0', ' '}) *cursor++ = c;
+  end_command(write_point(cursor, p));
 }
 
-void PathWriter::close() { command('Z'); }
+void PathWriter::close() { end_command(begin_command('Z')); }
 
 void append_polygon_path(std::span<const Vec2> points, std::string& out) {
   if (points.empty()) return;

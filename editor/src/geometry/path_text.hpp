@@ -13,10 +13,16 @@ namespace penvas {
 void append_path_number(std::string& out, double value);
 
 // Writes SVG path commands with every coordinate rounded to 4 decimals,
-// appending to a caller-owned string (whose capacity is reused).
+// appending to a caller-owned string whose capacity is reused. The writer
+// grows the string in chunks and writes through a pointer (string calls are
+// costly per character, above all in the WebAssembly build); `out` holds
+// exactly the written text once the writer is destroyed.
 class PathWriter {
  public:
-  explicit PathWriter(std::string& out) : out_(out) {}
+  explicit PathWriter(std::string& out) : out_(out), length_(out.size()) {}
+  ~PathWriter() { out_.resize(length_); }
+  PathWriter(const PathWriter&) = delete;
+  PathWriter& operator=(const PathWriter&) = delete;
 
   void move_to(Vec2 p);
   void line_to(Vec2 p);
@@ -26,9 +32,12 @@ class PathWriter {
   void close();
 
  private:
-  void command(char letter);
-  void point(Vec2 p);
+  // Room for one command at the write position; returns the cursor.
+  char* begin_command(char letter);
+  void end_command(const char* cursor);
+
   std::string& out_;
+  std::size_t length_;
 };
 
 // A closed polygon through `points` ("M … L … Z"); empty for no points.

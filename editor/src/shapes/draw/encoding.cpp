@@ -104,16 +104,17 @@ double get_f32(const std::uint8_t* in) {
   return static_cast<double>(value);
 }
 
-// Appends the base64 text of `bytes`, whose count is a multiple of 3.
-void append_base64(const std::uint8_t* bytes, std::size_t count, std::string& out) {
+// Writes the base64 text of `bytes` (a multiple of 3) at `out`; returns the end.
+char* write_base64(const std::uint8_t* bytes, std::size_t count, char* out) {
   for (std::size_t i = 0; i + 2 < count; i += 3) {
     const std::uint32_t triple = static_cast<std::uint32_t>(bytes[i]) << 16U |
                                  static_cast<std::uint32_t>(bytes[i + 1]) << 8U | bytes[i + 2];
-    out.push_back(kAlphabet[(triple >> 18U) & 0x3FU]);
-    out.push_back(kAlphabet[(triple >> 12U) & 0x3FU]);
-    out.push_back(kAlphabet[(triple >> 6U) & 0x3FU]);
-    out.push_back(kAlphabet[triple & 0x3FU]);
+    *out++ = kAlphabet[(triple >> 18U) & 0x3FU];
+    *out++ = kAlphabet[(triple >> 12U) & 0x3FU];
+    *out++ = kAlphabet[(triple >> 6U) & 0x3FU];
+    *out++ = kAlphabet[triple & 0x3FU];
   }
+  return out;
 }
 
 // Decodes `chars` (a multiple of 4 characters) into bytes; false on a
@@ -161,13 +162,16 @@ void walk_points(std::string_view path, Visit visit) {
 void encode_points(std::span<const InkPoint> points, std::string& out) {
   out.clear();
   if (points.empty()) return;
-  out.reserve(kFirstPointChars + (points.size() - 1) * kCharsPerFurtherPoint);
+  // Sized once and written through a pointer: the draw tool re-encodes the
+  // whole segment on every pointer move.
+  out.resize(kFirstPointChars + (points.size() - 1) * kCharsPerFurtherPoint);
+  char* cursor = out.data();
   std::array<std::uint8_t, 12> first{};
   const InkPoint& p0 = points.front();
   put_f32(first.data(), p0.x);
   put_f32(first.data() + 4, p0.y);
   put_f32(first.data() + 8, stored_pressure(p0));
-  append_base64(first.data(), first.size(), out);
+  cursor = write_base64(first.data(), first.size(), cursor);
   std::array<std::uint8_t, 6> delta{};
   for (std::size_t i = 1; i < points.size(); ++i) {
     const InkPoint& previous = points[i - 1];
@@ -175,7 +179,7 @@ void encode_points(std::span<const InkPoint> points, std::string& out) {
     put_u16(delta.data(), to_half(current.x - previous.x));
     put_u16(delta.data() + 2, to_half(current.y - previous.y));
     put_u16(delta.data() + 4, to_half(stored_pressure(current) - stored_pressure(previous)));
-    append_base64(delta.data(), delta.size(), out);
+    cursor = write_base64(delta.data(), delta.size(), cursor);
   }
 }
 
