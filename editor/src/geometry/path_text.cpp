@@ -16,15 +16,13 @@ constexpr double kExactLimit = 9.0e15;
 // Room for the longest number written: "%.17g" of a huge value.
 constexpr std::size_t kNumberRoom = 32;
 
-// Writes the number at `out` (at least kNumberRoom chars); returns the end.
-// Path text is built on every redraw of a stroke, so numbers go into a small
-// buffer and reach the string in one append per point.
+// Writes the number at `out` (at least kNumberRoom chars free); returns the end.
 char* write_number(char* out, double value) {
   if (!std::isfinite(value)) {
     *out++ = '0';
     return out;
   }
-  // Round half up, the same way the page's own path code rounds.
+  // Halves round up (towards +infinity), as Math.round does in the page's scripts.
   const double scaled = std::floor(value * static_cast<double>(kScale) + 0.5);
   if (std::abs(scaled) >= kExactLimit) {
     const int written = std::snprintf(out, kNumberRoom, "%.17g", scaled / static_cast<double>(kScale));
