@@ -248,17 +248,18 @@ void append_straight_segment_points(const InkPoint& a, const InkPoint& b, std::v
 void decode_segment_points(std::span<const EncodedSegment> segments, double scale_x, double scale_y,
                            std::vector<InkPoint>& out) {
   out.clear();
-  std::vector<InkPoint> segment_points;
   for (const EncodedSegment& segment : segments) {
-    decode_points(segment.path, segment_points);
-    for (InkPoint& p : segment_points) {
-      p.x *= scale_x;
-      p.y *= scale_y;
-    }
-    if (!segment.straight || segment_points.size() < 2) {
-      out.insert(out.end(), segment_points.begin(), segment_points.end());
-    } else {
-      append_straight_segment_points(segment_points.front(), segment_points.back(), out);
+    // Decoded straight into `out`; a straight segment then swaps its two ends
+    // for the expanded line.
+    const std::size_t start = out.size();
+    walk_points(segment.path, [&out, scale_x, scale_y](const InkPoint& p) {
+      out.push_back({p.x * scale_x, p.y * scale_y, p.z});
+    });
+    if (segment.straight && out.size() - start >= 2) {
+      const InkPoint from = out[start];
+      const InkPoint to = out.back();
+      out.resize(start);
+      append_straight_segment_points(from, to, out);
     }
   }
 }
