@@ -3,7 +3,6 @@
 #include "geometry/ink_point.hpp"
 #include "geometry/vec2.hpp"
 
-#include <string>
 #include <vector>
 
 namespace penvas {

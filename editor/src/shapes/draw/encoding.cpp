@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 namespace penvas {
 namespace {
@@ -62,19 +61,20 @@ std::uint16_t to_half(double value) {
   return static_cast<std::uint16_t>(sign | static_cast<std::uint16_t>(magnitude));
 }
 
-double from_half(std::uint16_t bits) {
-  const bool negative = (bits & 0x8000U) != 0;
-  const int exponent = (bits >> 10U) & 0x1F;
-  const unsigned mantissa = bits & 0x3FFU;
-  double magnitude = 0;
+double from_half(std::uint16_t half) {
+  const std::uint64_t sign = static_cast<std::uint64_t>(half & 0x8000U) << 48U;
+  const unsigned exponent = (half >> 10U) & 0x1FU;
+  const std::uint64_t mantissa = half & 0x3FFU;
   if (exponent == 0) {
-    magnitude = std::ldexp(static_cast<double>(mantissa), -24);
-  } else if (exponent == 31) {
-    magnitude = mantissa == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
-  } else {
-    magnitude = std::ldexp(static_cast<double>(mantissa + 1024U), exponent - 25);
+    const double magnitude = static_cast<double>(mantissa) * 0x1p-24;  // exact
+    return sign != 0 ? -magnitude : magnitude;
   }
-  return negative ? -magnitude : magnitude;
+  // Re-bias the exponent and widen the mantissa: every half is exactly a double.
+  const std::uint64_t biased = exponent == 31 ? 0x7FFU : exponent - 15U + 1023U;
+  const std::uint64_t bits = sign | biased << 52U | mantissa << 42U;
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 // ---- byte packing ------------------------------------------------------------
