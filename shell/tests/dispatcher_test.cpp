@@ -1,6 +1,7 @@
 #include "app/app_port.hpp"
 #include "bridge/command_registry.hpp"
 #include "bridge/dispatcher.hpp"
+#include "commands/clipboard/clipboard_port.hpp"
 #include "dialog/dialog_port.hpp"
 #include "permissions/permission_set.hpp"
 #include "runtime/task_runner.hpp"
@@ -32,6 +33,17 @@ struct FakeDialog final : dialog::DialogPort {
   }
 };
 
+struct FakeClipboard final : commands::ClipboardPort {
+  std::optional<std::vector<std::uint8_t>> png;
+  int writes = 0;
+  std::optional<std::vector<std::uint8_t>> read_png() override { return png; }
+  bool write_png(std::span<const std::uint8_t> bytes) override {
+    ++writes;
+    png.emplace(bytes.begin(), bytes.end());
+    return true;
+  }
+};
+
 // Runs posted tasks only when told to, so tests see which thread did what.
 struct QueuedRunner final : runtime::TaskRunner {
   std::deque<std::function<void()>> tasks;
@@ -57,13 +69,18 @@ bridge::Command probe(std::string name, std::vector<bridge::ArgSpec> args, std::
 struct Shell {
   FakeApp app;
   FakeDialog dialog;
+  FakeClipboard clipboard;
+  int captures = 0;
   QueuedRunner main_thread;
   QueuedRunner workers;
   std::vector<std::string> effects;
   bridge::Dispatcher dispatcher = make();
 
   bridge::Dispatcher make() {
-    auto table = bridge::build_command_table({app, dialog});
+    auto table = bridge::build_command_table({app, dialog, clipboard, [this] {
+                                                ++captures;
+                                                return bridge::fail("cancelled");
+                                              }});
     table.add(probe("probe", {{"path", ArgType::text}, {"bytes", ArgType::bytes}}, effects));
     return {std::move(table), permissions::page_permission_set(), main_thread, workers};
   }
@@ -92,8 +109,12 @@ TEST(Dispatcher, AnswersTheBridgeMessagesBeforeAnyEffect) {
   const Case cases[] = {
       {"wrong case", "Quit", json::object(), "Command Quit not found"},
       {"unknown", "nope", json::object(), "Command nope not found"},
-      {"other engineer's command not wired", "read_text_file", {{"path", "/x"}},
-       "Command read_text_file not found"},
+      {"read_text_file with a number", "read_text_file", {{"path", 7}},
+       "invalid args `path` for command `read_text_file`: invalid type: integer `7`, expected a string"},
+      {"save without filename", "save_image_to_folder", {{"folder", "/tmp"}, {"bytes", json::array()}},
+       "command save_image_to_folder missing required key filename"},
+      {"clipboard byte 256", "write_clipboard_png", {{"bytes", {137, 80, 78, 256}}},
+       "invalid args `bytes` for command `write_clipboard_png`: invalid value: integer `256`, expected u8"},
       {"missing key", "probe", {{"bytes", json::array()}}, "command probe missing required key path"},
       {"second key missing", "probe", {{"path", "a"}}, "command probe missing required key bytes"},
       {"args not an object", "probe", nullptr, "command probe missing required key path"},
@@ -128,11 +149,31 @@ TEST(Dispatcher, AnswersTheBridgeMessagesBeforeAnyEffect) {
     EXPECT_TRUE(shell.effects.empty()) << c.what;
     EXPECT_TRUE(shell.app.exits.empty()) << c.what;
     EXPECT_TRUE(shell.dialog.shown.empty()) << c.what;
+    EXPECT_EQ(shell.clipboard.writes, 0) << c.what;
   }
   Shell shell;
   const auto answer = shell.call("probe", json{{"extra", true}, {"path", "~/a.png"}, {"bytes", {137, 80, 78, 71}}});
   ASSERT_TRUE(answer && bridge::succeeded(*answer));
   EXPECT_EQ(std::get<json>(*answer), (json{{"text", "~/a.png"}, {"bytes", {137, 80, 78, 71}}}));
+}
+
+TEST(Dispatcher, ClipboardBytesCrossAsArraysOfNumbersAndCaptureRunsOnTheWorkerPool) {
+  Shell shell;
+  auto answer = shell.call("write_clipboard_png", json{{"bytes", {137, 80, 78, 71}}});
+  ASSERT_TRUE(answer && bridge::succeeded(*answer));
+  EXPECT_TRUE(std::get<json>(*answer).is_null());
+  answer = shell.call("read_clipboard_png", json::object());
+  ASSERT_TRUE(answer && bridge::succeeded(*answer));
+  EXPECT_EQ(std::get<json>(*answer), json::array({137, 80, 78, 71}));
+
+  answer.reset();
+  shell.dispatcher.dispatch("capture_screenshot", json::object(), [&](CommandOutcome o) { answer = std::move(o); });
+  EXPECT_FALSE(answer);
+  EXPECT_EQ(shell.captures, 0) << "ran on the main thread";
+  shell.workers.run_all();
+  EXPECT_EQ(shell.captures, 1);
+  shell.main_thread.run_all();
+  EXPECT_EQ(error_of(answer), "cancelled");
 }
 
 TEST(Dispatcher, QuitAsksTheAppToExitWithZeroAndAnswersNull) {

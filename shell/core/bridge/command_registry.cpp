@@ -1,6 +1,7 @@
 #include "bridge/command_registry.hpp"
 
 #include "app/quit_command.hpp"
+#include "commands/command_rows.hpp"
 #include "dialog/open_dialog_command.hpp"
 
 namespace markleaf::bridge {
@@ -8,6 +9,11 @@ namespace markleaf::bridge {
 // One line per command; the dispatcher does the rest.
 CommandTable build_command_table(const ShellPorts& ports) {
   CommandTable table;
+  table.add(commands::capture_screenshot_command(ports.capture));
+  table.add(commands::read_clipboard_png_command(ports.clipboard));
+  table.add(commands::write_clipboard_png_command(ports.clipboard));
+  table.add(commands::save_image_to_folder_command());
+  table.add(commands::read_text_file_command());
   table.add(app::quit_command(ports.app));
   table.add(dialog::open_dialog_command(ports.dialog));
   return table;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/app_port.hpp"
+#include "commands/clipboard/clipboard_port.hpp"
+#include "commands/command_rows.hpp"
 #include "dialog/dialog_port.hpp"
 
 namespace markleaf::bridge {
@@ -10,6 +12,8 @@ namespace markleaf::bridge {
 struct ShellPorts {
   app::AppPort& app;
   dialog::DialogPort& dialog;
+  commands::ClipboardPort& clipboard;
+  commands::CaptureRunner capture;
 };
 
 }  // namespace markleaf::bridge

@@ -11,6 +11,8 @@
 #include "config/user_dirs.hpp"
 #include "file_chooser.hpp"
 #include "gobject_ptr.hpp"
+#include "commands/gtk_capture.hpp"
+#include "commands/gtk_clipboard_port.hpp"
 #include "gtk_app_port.hpp"
 #include "main_thread_runner.hpp"
 #include "main_window.hpp"
@@ -39,7 +41,9 @@ struct Shell {
         app_port(G_APPLICATION(gtk_application)),
         window_state(config::config_dir(config.identity.app_id, config::process_env()) /
                      window_state::kStateFileName),
-        dispatcher(bridge::build_command_table({app_port, dialogs}), config.page_permissions, main_thread, workers),
+        dispatcher(bridge::build_command_table({app_port, dialogs, clipboard,
+                                                [this] { return capture_screenshot_blocking(window); }}),
+                   config.page_permissions, main_thread, workers),
         transport(dispatcher) {}
 
   config::AppConfig config;
@@ -47,6 +51,7 @@ struct Shell {
   bool automation;
   GtkAppPort app_port;
   FileChooserPort dialogs;
+  GtkClipboardPort clipboard;
   WindowStateService window_state;
   MainThreadRunner main_thread;
   runtime::WorkerPool workers{kWorkerThreads};

@@ -2,6 +2,7 @@
 // delivered from the "response" signal, cancel giving nullopt.
 #include "file_chooser.hpp"
 
+#include "commands/files/expand_tilde.hpp"
 #include "gobject_ptr.hpp"
 
 #include <filesystem>
@@ -14,11 +15,6 @@ struct PendingChoice {
   dialog::DialogPort::Done done;
 };
 
-std::string expand_home(const std::string& path) {
-  if (path == "~" || path.starts_with("~/")) return g_get_home_dir() + path.substr(1);
-  return path;
-}
-
 void add_filters(GtkFileChooser* chooser, const std::vector<dialog::FileFilter>& filters) {
   for (const auto& entry : filters) {
     GtkFileFilter* filter = gtk_file_filter_new();
@@ -30,7 +26,7 @@ void add_filters(GtkFileChooser* chooser, const std::vector<dialog::FileFilter>&
 
 // A default path names a folder to start in, or a file to preselect.
 void apply_default_path(GtkFileChooser* chooser, const std::string& path, bool directory) {
-  const std::filesystem::path target = expand_home(path);
+  const std::filesystem::path target = commands::expand_tilde(path);
   std::error_code error;
   if (std::filesystem::is_directory(target, error)) {
     gtk_file_chooser_set_current_folder(chooser, target.c_str());

@@ -14,7 +14,13 @@ export const markleafBinary = join(root, 'build/native/markleaf');
 // Every folder made for a run goes when the test process ends.
 const scratch = [];
 process.on('exit', () => {
-  for (const dir of scratch) rmSync(dir, { recursive: true, force: true });
+  // The web view's helper processes may still be writing caches as the app
+  // goes; a folder left behind in the temp dir is no reason to fail a run.
+  for (const dir of scratch) {
+    try {
+      rmSync(dir, { recursive: true, force: true, maxRetries: 5 });
+    } catch {}
+  }
 });
 const scratchDir = (prefix) => {
   const dir = mkdtempSync(join(tmpdir(), prefix));
@@ -64,8 +70,8 @@ echo $? >"${dir}/status"
 }
 
 // Starts markleaf under a new WebDriver session. `home` holds HOME and the XDG
-// folders (config/, data/, cache/).
-export async function startApp(home) {
+// folders (config/, data/, cache/); `extraEnv` adds variables (a capture tool…).
+export async function startApp(home, extraEnv = {}) {
   const runDir = scratchDir('markleaf-run-');
   const port = await freePort();
   const env = {
@@ -76,6 +82,7 @@ export async function startApp(home) {
     XDG_CACHE_HOME: join(home, 'cache'),
     NO_AT_BRIDGE: '1',
     DBUS_SESSION_BUS_ADDRESS: 'disabled:',
+    ...extraEnv,
   };
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}`;

@@ -20,10 +20,16 @@ void release_png(GtkClipboard*, gpointer owned) { std::unique_ptr<Bytes>(static_
 
 }  // namespace
 
-GtkClipboardPort::GtkClipboardPort() : clipboard_(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD)) {}
+GtkClipboardPort::GtkClipboardPort() = default;
+
+GtkClipboard* GtkClipboardPort::clipboard() {
+  // Looked up on first use: the port may be built before GTK opens the display.
+  if (clipboard_ == nullptr) clipboard_ = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  return clipboard_;
+}
 
 std::optional<std::vector<std::uint8_t>> GtkClipboardPort::read_png() {
-  GtkSelectionData* selection = gtk_clipboard_wait_for_contents(clipboard_, png_atom());
+  GtkSelectionData* selection = gtk_clipboard_wait_for_contents(clipboard(), png_atom());
   if (selection == nullptr) return std::nullopt;
   std::optional<Bytes> bytes;
   const gint length = gtk_selection_data_get_length(selection);
@@ -39,11 +45,11 @@ bool GtkClipboardPort::write_png(std::span<const std::uint8_t> bytes) {
   GtkTargetEntry target{const_cast<gchar*>(png_type), 0, 0};
   auto owned = std::make_unique<Bytes>(bytes.begin(), bytes.end());
   // Offering only image/png replaces every earlier item, text included.
-  if (!gtk_clipboard_set_with_data(clipboard_, &target, 1, serve_png, release_png, owned.get())) {
+  if (!gtk_clipboard_set_with_data(clipboard(), &target, 1, serve_png, release_png, owned.get())) {
     return false;  // GTK did not take the data: it is still ours to free
   }
   owned.release();  // now released by release_png when another owner takes over
-  gtk_clipboard_set_can_store(clipboard_, &target, 1);
+  gtk_clipboard_set_can_store(clipboard(), &target, 1);
   return true;
 }
 

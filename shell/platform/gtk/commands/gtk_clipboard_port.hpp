@@ -11,7 +11,7 @@ namespace markleaf::gtk {
 
 class GtkClipboardPort final : public commands::ClipboardPort {
  public:
-  // The default display's CLIPBOARD.
+  // The default display's CLIPBOARD, looked up on first use.
   GtkClipboardPort();
   explicit GtkClipboardPort(GtkClipboard* clipboard) : clipboard_(clipboard) {}
 
@@ -23,7 +23,9 @@ class GtkClipboardPort final : public commands::ClipboardPort {
   [[nodiscard]] bool write_png(std::span<const std::uint8_t> bytes) override;
 
  private:
-  GtkClipboard* clipboard_;  // owned by GTK for the display's lifetime
+  [[nodiscard]] GtkClipboard* clipboard();
+
+  GtkClipboard* clipboard_ = nullptr;  // owned by GTK for the display's lifetime
 };
 
 }  // namespace markleaf::gtk
