@@ -68,9 +68,12 @@ void CameraController::move_to(const CameraTarget& target, const CameraMoveOptio
   stop_camera_animation();
   const Camera current = camera();
   const ScreenBounds bounds = viewport_screen_bounds();
+  // A zoom of 0 or below has no view at all, even when forced.
+  const double z = target.z.value_or(current.z);
   Camera next{finite_or(target.x, 0), finite_or(target.y, 0),
-              finite_or(target.z.value_or(current.z), current.z)};
+              std::isfinite(z) && z > 0 ? z : current.z};
   if (!options.force) next = constrained(next, current, bounds, options_);
+  if (next == current) return;
 
   const double speed = host_.preferences().animation_speed;
   if (!options.animation || !(options.animation->duration_ms > 0) || !(speed > 0)) {

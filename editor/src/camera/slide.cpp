@@ -1,5 +1,6 @@
 #include "camera/slide.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace penvas {
@@ -12,6 +13,9 @@ ScreenDelta unit(ScreenDelta d) {
 }
 
 double settled(double v) { return std::abs(v) < 0.01 ? 0 : v; }
+
+// A flick faster than this would throw the content out of sight.
+constexpr double kMaxPanSlideSpeed = 1;
 
 }  // namespace
 
@@ -28,6 +32,13 @@ std::optional<Camera> CameraSlide::advance(const Camera& camera, double elapsed_
   speed_ *= 1 - friction_;
   if (speed_ < threshold_) finished_ = true;
   return Camera{camera.x + direction_.x * step, camera.y + direction_.y * step, camera.z};
+}
+
+SlideOptions slide_after_pan(ScreenDelta pointer_velocity) {
+  SlideOptions options;
+  options.speed = std::min(kMaxPanSlideSpeed, std::hypot(pointer_velocity.x, pointer_velocity.y));
+  options.direction = pointer_velocity;
+  return options;
 }
 
 ScreenDelta smoothed_pointer_velocity(ScreenDelta velocity, ScreenDelta movement,

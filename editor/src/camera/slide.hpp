@@ -38,6 +38,10 @@ class CameraSlide {
   bool finished_;
 };
 
+// The slide that follows releasing a drag pan: along the pointer's velocity,
+// at its speed but at most 1 screen pixel per millisecond.
+[[nodiscard]] SlideOptions slide_after_pan(ScreenDelta pointer_velocity);
+
 // The pointer velocity (screen pixels per millisecond) after a frame of
 // `elapsed_ms` in which the pointer moved `movement`: an exponential average
 // with a 16 ms half-life; components under 0.01 count as still.

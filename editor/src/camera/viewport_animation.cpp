@@ -10,7 +10,10 @@ constexpr double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
 ViewportAnimation::ViewportAnimation(const PageBox& start, const PageBox& end, double duration_ms,
                                      Easing easing)
-    : start_(start), end_(end), duration_ms_(duration_ms), easing_(easing) {}
+    : start_(start),
+      end_(end),
+      duration_ms_(duration_ms),
+      easing_(easing != nullptr ? easing : ease_in_out_cubic) {}
 
 ViewportAnimation::Frame ViewportAnimation::advance(double elapsed_ms) {
   elapsed_ms_ += elapsed_ms;

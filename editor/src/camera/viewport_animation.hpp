@@ -6,6 +6,7 @@
 namespace penvas {
 
 // How an animated camera change runs; durations are milliseconds of tick time.
+// A null easing means the default, ease_in_out_cubic.
 struct CameraAnimation {
   double duration_ms = 0;
   Easing easing = ease_in_out_cubic;

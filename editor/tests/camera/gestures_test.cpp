@@ -88,6 +88,12 @@ TEST_F(CameraGestureTest, NoSlideWithReducedMotionOrALockedCamera) {
   EXPECT_FALSE(camera.is_sliding());
 }
 
+TEST(CameraPointerVelocity, ASlideAfterPanFollowsTheVelocityUpToOnePixelPerMs) {
+  EXPECT_DOUBLE_EQ(slide_after_pan({0.3, 0.4}).speed, 0.5);
+  EXPECT_DOUBLE_EQ(slide_after_pan({3, 4}).speed, 1);
+  EXPECT_EQ(slide_after_pan({3, 4}).direction, (ScreenDelta{3, 4}));
+}
+
 TEST(CameraPointerVelocity, SmoothsTowardsTheMovementAndSettlesSmallComponents) {
   // One 16 ms frame closes half the gap.
   const ScreenDelta v = smoothed_pointer_velocity({0, 0}, {32, 0.1}, 16);

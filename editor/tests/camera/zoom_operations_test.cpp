@@ -127,6 +127,9 @@ TEST_F(CameraZoomTest, SetCameraSanitisesAndClampsAboutTheCentre) {
   forced.force = true;
   camera.set_camera({1, 2, 50}, forced);
   EXPECT_EQ(camera.camera(), (Camera{1, 2, 50}));
+  // Even forced, a zoom of 0 would make every conversion divide by zero.
+  camera.set_camera({3, 4, 0}, forced);
+  EXPECT_EQ(camera.camera(), (Camera{3, 4, 50}));
 }
 
 TEST_F(CameraZoomTest, ALockedCameraRefusesUnlessForced) {
