@@ -55,15 +55,19 @@ std::optional<ScreenVector> arrow_step(std::string_view code) {
 }  // namespace
 
 Dispatcher::Dispatcher(DispatchPort& port, InputOptions options)
+    : Dispatcher(port, std::make_unique<StateNode>("root", StateNodeType::root), options) {}
+
+Dispatcher::Dispatcher(DispatchPort& port, std::unique_ptr<StateNode> root, InputOptions options)
     : port_(port),
       options_(options),
+      root_(std::move(root)),
       clicks_(timers_, options_, [this](ClickEvent click) { enqueue(std::move(click), true); }) {}
 
 Dispatcher::~Dispatcher() = default;
 
 void Dispatcher::start(std::string initial_tool_id, const TransitionInfo& info) {
-  root_.set_initial(std::move(initial_tool_id));
-  root_.enter(info, "initial");
+  root_->set_initial(std::move(initial_tool_id));
+  root_->enter(info, "initial");
 }
 
 // ---- queue ------------------------------------------------------------------
@@ -99,14 +103,14 @@ void Dispatcher::flush(double elapsed_ms) {
   for (Queued& item : batch) {
     if (port_.is_crashed()) return;
     if (item.synthetic) {
-      root_.handle_event(item.event);
+      root_->handle_event(item.event);
     } else {
       process(item.event);
     }
   }
   if (elapsed_ms > 0) {
     update_velocity(elapsed_ms);
-    root_.handle_event(TickEvent{elapsed_ms});
+    root_->handle_event(TickEvent{elapsed_ms});
     port_.after_tick(elapsed_ms);
   }
 }
@@ -124,7 +128,7 @@ void Dispatcher::process(Event& event) {
         if constexpr (std::is_same_v<T, MiscEvent>) {
           process_misc(e);
         } else if constexpr (std::is_same_v<T, TickEvent>) {
-          root_.handle_event(e);
+          root_->handle_event(e);
         } else {
           if constexpr (std::is_same_v<T, ClickEvent>) {
             track_modifiers(e.pointer.modifiers);
@@ -136,7 +140,7 @@ void Dispatcher::process(Event& event) {
           if constexpr (std::is_same_v<T, KeyEvent>) process_key(e);
           if constexpr (std::is_same_v<T, WheelEvent>) process_wheel(e);
           if constexpr (std::is_same_v<T, PinchEvent>) process_pinch(e);
-          if constexpr (std::is_same_v<T, ClickEvent>) root_.handle_event(e);
+          if constexpr (std::is_same_v<T, ClickEvent>) root_->handle_event(e);
         }
       },
       event);
@@ -147,7 +151,7 @@ void Dispatcher::process_misc(const MiscEvent& event) {
     inputs_.is_dragging = false;
     if (inputs_.is_panning) stop_panning();
   }
-  root_.handle_event(event);
+  root_->handle_event(event);
 }
 
 // A press of a modifier counts at once; a release only once it has lasted
@@ -220,7 +224,7 @@ void Dispatcher::process_pinch(const PinchEvent& event) {
 void Dispatcher::process_wheel(const WheelEvent& event) {
   update_inputs(event.point, inputs_.is_pen, false);
   port_.handle_wheel(event);
-  root_.handle_event(event);
+  root_->handle_event(event);
 }
 
 void Dispatcher::process_key(KeyEvent& event) {
@@ -260,7 +264,7 @@ void Dispatcher::process_key(KeyEvent& event) {
     }
     case KeyEventName::key_repeat: break;
   }
-  root_.handle_event(event);
+  root_->handle_event(event);
 }
 
 void Dispatcher::process_pointer(PointerEvent& event) {
@@ -314,7 +318,7 @@ bool Dispatcher::pointer_down_bookkeeping(const PointerEvent& event) {
   if (event.button == kPenEraserButton) {
     tool_before_eraser_end_ = current_tool_id();
     complete();
-    if (root_.child(kEraserToolId) != nullptr) set_current_tool(kEraserToolId);
+    if (root_->child(kEraserToolId) != nullptr) set_current_tool(kEraserToolId);
   } else if (event.button == kMiddleButton) {
     if (!inputs_.is_panning) cursor_before_pan_ = port_.cursor();
     inputs_.is_panning = true;
@@ -370,7 +374,7 @@ bool Dispatcher::pointer_up_bookkeeping(PointerEvent& event) {
     if (!taken_by_pan) {
       // The press never reached the tools; its release is the right click.
       event.name = PointerEventName::right_click;
-      root_.handle_event(event);
+      root_->handle_event(event);
       return false;
     }
   }
@@ -379,7 +383,7 @@ bool Dispatcher::pointer_up_bookkeeping(PointerEvent& event) {
 
   if (event.button == kPenEraserButton) {
     complete();
-    if (!tool_before_eraser_end_.empty() && root_.child(tool_before_eraser_end_) != nullptr) {
+    if (!tool_before_eraser_end_.empty() && root_->child(tool_before_eraser_end_) != nullptr) {
       set_current_tool(tool_before_eraser_end_);
     }
     tool_before_eraser_end_.clear();
@@ -408,8 +412,8 @@ void Dispatcher::deliver_pointer(PointerEvent& event) {
       case PointerEventName::middle_click: break;
     }
   }
-  root_.handle_event(event);
-  if (click && !port_.is_crashed()) root_.handle_event(*click);
+  root_->handle_event(event);
+  if (click && !port_.is_crashed()) root_->handle_event(*click);
 }
 
 void Dispatcher::update_inputs(ScreenPoint point, bool is_pen, bool resets_origin) {
@@ -465,7 +469,7 @@ void Dispatcher::update_velocity(double elapsed_ms) {
 
 // ---- tools ------------------------------------------------------------------
 
-void Dispatcher::set_current_tool(std::string_view path, const TransitionInfo& info) { root_.transition(path, info); }
+void Dispatcher::set_current_tool(std::string_view path, const TransitionInfo& info) { root_->transition(path, info); }
 
 std::string Dispatcher::current_tool_id() const {
   const StateNode* tool = current_tool();
@@ -479,7 +483,7 @@ std::string Dispatcher::path() const {
 }
 
 bool Dispatcher::is_in(std::string_view path) const {
-  const StateNode* node = &root_;
+  const StateNode* node = root_.get();
   std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t dot = path.find('.', start);

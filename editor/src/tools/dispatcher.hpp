@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,8 +37,10 @@ namespace penvas {
 
 class Dispatcher {
  public:
-  // `port` must outlive the dispatcher.
+  // `port` must outlive the dispatcher. The root is a plain node unless the
+  // owner brings one with handlers of its own.
   explicit Dispatcher(DispatchPort& port, InputOptions options = {});
+  Dispatcher(DispatchPort& port, std::unique_ptr<StateNode> root, InputOptions options = {});
   ~Dispatcher();
   Dispatcher(const Dispatcher&) = delete;
   Dispatcher& operator=(const Dispatcher&) = delete;
@@ -45,8 +48,11 @@ class Dispatcher {
   Dispatcher& operator=(Dispatcher&&) = delete;
 
   // The tools are added as the root's children before start().
-  [[nodiscard]] StateNode& root() { return root_; }
-  [[nodiscard]] const StateNode& root() const { return root_; }
+  [[nodiscard]] StateNode& root() { return *root_; }
+  [[nodiscard]] const StateNode& root() const { return *root_; }
+  // Changes whenever the active path may have changed (tool switches and
+  // state transitions), for owners that mirror the path into observable state.
+  [[nodiscard]] std::uint64_t path_revision() const { return root_->tree_revision(); }
   // Enters the root and with it `initial_tool_id`. Call once.
   void start(std::string initial_tool_id, const TransitionInfo& info = {});
 
@@ -62,7 +68,7 @@ class Dispatcher {
 
   // Tools. Paths are dotted and start below the root ("select.idle").
   void set_current_tool(std::string_view path, const TransitionInfo& info = {});
-  [[nodiscard]] StateNode* current_tool() const { return root_.current(); }
+  [[nodiscard]] StateNode* current_tool() const { return root_->current(); }
   // The current tool's id mask when set, else its id; empty before start().
   [[nodiscard]] std::string current_tool_id() const;
   // The active path without the root ("draw.idle").
@@ -71,7 +77,7 @@ class Dispatcher {
   // "select.idle").
   [[nodiscard]] bool is_in(std::string_view path) const;
   [[nodiscard]] bool is_in_any(std::initializer_list<std::string_view> paths) const;
-  [[nodiscard]] StateNode* state_descendant(std::string_view path) const { return root_.descendant(path); }
+  [[nodiscard]] StateNode* state_descendant(std::string_view path) const { return root_->descendant(path); }
   // A creating tool stays after making a shape only when it is lockable and
   // tool lock is on.
   [[nodiscard]] bool is_tool_lock_in_effect() const;
@@ -126,7 +132,7 @@ class Dispatcher {
 
   DispatchPort& port_;
   InputOptions options_;
-  StateNode root_{"root", StateNodeType::root};
+  std::unique_ptr<StateNode> root_;
   InputState inputs_;
   TimerQueue timers_;
   ClickDetector clicks_;

@@ -84,8 +84,15 @@ void StateNode::transition(std::string_view dotted_path, const TransitionInfo& i
   });
 }
 
+void StateNode::note_tree_change() {
+  StateNode* top = this;
+  while (top->parent_ != nullptr) top = top->parent_;
+  ++top->tree_revision_;
+}
+
 void StateNode::enter(const TransitionInfo& info, std::string_view from) {
   active_ = true;
+  note_tree_change();
   StateNode* const before = current_;
   on_enter(info, from);
   // A state that picked a child itself while entering keeps that choice;
@@ -100,6 +107,7 @@ void StateNode::enter(const TransitionInfo& info, std::string_view from) {
 
 void StateNode::exit(const TransitionInfo& info, std::string_view to) {
   active_ = false;
+  note_tree_change();
   on_exit(info, to);
   if (!active_ && current_ != nullptr) current_->exit(info, to);
 }

@@ -10,6 +10,7 @@
 // about; every handler defaults to doing nothing. Nodes are owned by their
 // parent; a node never outlives its tree.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,10 @@ class StateNode {
   // current child did not change meanwhile, passes the event down.
   void handle_event(const Event& event);
 
+  // Grows by one whenever a node of this tree enters or exits; read on the
+  // root, it tells an observer whether the active path may have changed.
+  [[nodiscard]] std::uint64_t tree_revision() const { return tree_revision_; }
+
   // Used by transitions; the root is entered once by its owner.
   void enter(const TransitionInfo& info, std::string_view from);
   void exit(const TransitionInfo& info, std::string_view to);
@@ -120,6 +125,7 @@ class StateNode {
  private:
   void call_handler(const Event& event);
   [[noreturn]] void throw_missing_child(std::string_view missing) const;
+  void note_tree_change();
 
   std::string id_;
   StateNodeType type_;
@@ -132,6 +138,7 @@ class StateNode {
   bool coalesced_events_ = false;
   std::string shape_type_;
   std::optional<std::string> tool_id_mask_;
+  std::uint64_t tree_revision_ = 0;
 };
 
 }  // namespace penvas

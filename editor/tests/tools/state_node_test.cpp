@@ -36,8 +36,10 @@ TEST_F(StateNodeTest, StartEntersTheInitialToolAndItsInitialState) {
 
 TEST_F(StateNodeTest, SwitchingToolsExitsOuterFirstThenEntersOuterFirst) {
   start();
+  const auto revision = dispatcher.path_revision();
   dispatcher.set_current_tool("draw");
   EXPECT_THAT(log, ElementsAre("select:exit->draw", "idle:exit->draw", "draw:enter<-select", "idle:enter<-select"));
+  EXPECT_NE(dispatcher.path_revision(), revision);
   EXPECT_EQ(dispatcher.path(), "draw.idle");
   EXPECT_FALSE(tools.select->is_active());
   EXPECT_FALSE(tools.select_idle->is_active());
