@@ -78,6 +78,13 @@ void Dispatcher::dispatch(Event event) {
   enqueue(std::move(event), false);
 }
 
+void Dispatcher::dispatch_immediately(Event event) {
+  if (port_.is_crashed()) return;
+  run_due_timers();
+  queue_.push_back({std::move(event), false});
+  flush(0);
+}
+
 void Dispatcher::enqueue(Event event, bool synthetic) {
   const bool waits = is_queued_kind(event);
   queue_.push_back({std::move(event), synthetic});

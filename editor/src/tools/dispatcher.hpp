@@ -58,6 +58,9 @@ class Dispatcher {
 
   // Ignored once the editor has crashed.
   void dispatch(Event event);
+  // Processes the event now, even a move, after whatever is queued: for a
+  // camera change that must update the pointer's page position at once.
+  void dispatch_immediately(Event event);
   void tick(double elapsed_ms);
   void cancel();
   void complete();

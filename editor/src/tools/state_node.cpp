@@ -93,11 +93,10 @@ void StateNode::note_tree_change() {
 void StateNode::enter(const TransitionInfo& info, std::string_view from) {
   active_ = true;
   note_tree_change();
-  StateNode* const before = current_;
   on_enter(info, from);
   // A state that picked a child itself while entering keeps that choice;
   // entering the initial child on top would leave the picked one un-exited.
-  if (children_.empty() || !active_ || current_ != before) return;
+  if (children_.empty() || !active_ || current_ != nullptr) return;
   if (initial_.empty()) return;
   StateNode* initial = child(initial_);
   if (initial == nullptr) throw_missing_child(initial_);
@@ -109,7 +108,13 @@ void StateNode::exit(const TransitionInfo& info, std::string_view to) {
   active_ = false;
   note_tree_change();
   on_exit(info, to);
-  if (!active_ && current_ != nullptr) current_->exit(info, to);
+  if (!active_ && current_ != nullptr) {
+    // An inactive branch has no current child, so that entering it again
+    // always enters a child, even the one it was in before.
+    StateNode* const child = current_;
+    current_ = nullptr;
+    child->exit(info, to);
+  }
 }
 
 void StateNode::handle_event(const Event& event) {

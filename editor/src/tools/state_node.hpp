@@ -55,8 +55,8 @@ class StateNode {
   void set_initial(std::string initial) { initial_ = std::move(initial); }
   [[nodiscard]] const std::vector<std::unique_ptr<StateNode>>& children() const { return children_; }
   [[nodiscard]] StateNode* child(std::string_view id) const;
-  // Valid while the child exists (as long as this node); null before the
-  // first entry of a branch and always for a leaf.
+  // The active child: null while this node is inactive, and always for a
+  // leaf. Valid as long as this node.
   [[nodiscard]] StateNode* current() const { return current_; }
   [[nodiscard]] bool is_active() const { return active_; }
 

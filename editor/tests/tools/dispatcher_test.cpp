@@ -60,6 +60,13 @@ TEST_F(DispatcherTest, MovesWaitForTheFrameAndOtherEventsFlushTheQueueFirst) {
   frame(16);
   EXPECT_THAT(lines_containing(log, "idle:"), ElementsAre("idle:pointer_move", "idle:pointer_move", "idle:tick"));
   EXPECT_EQ(dispatcher.inputs().previous_screen_point, (ScreenPoint{4, 4, 0.5}));
+
+  // A camera change re-reads the pointer at once, after what was queued.
+  log.clear();
+  dispatcher.dispatch(move(6, 6));
+  dispatcher.dispatch_immediately(move(7, 7));
+  EXPECT_THAT(leaf_log(), ElementsAre("idle:pointer_move", "idle:pointer_move"));
+  EXPECT_EQ(dispatcher.inputs().previous_screen_point, (ScreenPoint{6, 6, 0.5}));
 }
 
 TEST_F(DispatcherTest, CoalescedSamplesReachOnlyToolsThatAskForThem) {

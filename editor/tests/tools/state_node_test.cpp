@@ -67,11 +67,16 @@ TEST_F(StateNodeTest, AStateThatLeavesWhileEnteringStopsTheWalk) {
 }
 
 TEST_F(StateNodeTest, AStateThatPicksAChildWhileEnteringKeepsIt) {
-  start("draw");
+  // Even the child it was in when it was last left.
+  start("select");
+  dispatcher.set_current_tool("select.pointing");
+  dispatcher.set_current_tool("draw");
+  EXPECT_EQ(tools.select->current(), nullptr);
+  log.clear();
   tools.select->on_entered = [&] { tools.select->transition("pointing"); };
   dispatcher.set_current_tool("select");
   EXPECT_EQ(dispatcher.path(), "select.pointing");
-  EXPECT_TRUE(lines_containing(log, "idle:enter").empty());
+  EXPECT_THAT(lines_containing(log, ":enter"), ElementsAre("select:enter<-draw", "pointing:enter<-initial"));
 }
 
 TEST_F(StateNodeTest, EventsRunFromTheToolDownToTheActiveLeaf) {
