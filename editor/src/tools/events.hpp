@@ -50,6 +50,8 @@ struct PointerEvent {
   ScreenPoint point;
   PointerType pointer_type = PointerType::mouse;
   int pointer_id = 0;
+  // The button pressed or released; on moves whatever the host reports (only
+  // presses and releases are read for it).
   int button = kLeftButton;
   Modifiers modifiers;
   EventTarget target;
