@@ -62,7 +62,9 @@ test('a first start shows one 1200×800 Markleaf window serving the page and its
     });
 
     // What the window shows is the page: paint it and read the screen.
-    await app.exec('document.body.style.background = "rgb(255, 0, 255)"');
+    await app.exec(`const cover = document.createElement('div');
+      cover.style.cssText = 'position:fixed;inset:0;z-index:2147483647;background:rgb(255,0,255)';
+      document.body.append(cover);`);
     await until('the page to paint on screen', () => pixelAt(geometry.x + 600, geometry.y + 600) === '255,0,255', 5000);
     screenshot(process.env.MARKLEAF_SCREENSHOT ?? join(home, 'first-start.png'));
 
