@@ -33,6 +33,13 @@ struct RgbaImage {
   int height = 0;
 };
 
+// Device pixels that may go from each side of a raster: the trim padding
+// (page units) at the export's scale and effective pixel ratio.
+[[nodiscard]] constexpr double raster_trim_threshold(double trim_padding, double scale,
+                                                     double effective_ratio) noexcept {
+  return trim_padding * scale * effective_ratio;
+}
+
 // The rectangle to keep, or absent when nothing is to be trimmed. Up to
 // ceil(threshold) pixels go from each side, never past the first pixel that
 // differs from the top-left one (or, when that is fully transparent, the

@@ -1,5 +1,8 @@
 #include "export/margin_trim.hpp"
 
+#include "export/export_box.hpp"
+#include "export/raster_size.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -95,6 +98,29 @@ TEST(MarginTrim, CropAndSvgViewFollowTheRectangle) {
 TEST(MarginTrim, RejectsBytesThatDoNotMatchTheSize) {
   const std::vector<std::uint8_t> bytes(4 * 10 - 1);
   EXPECT_THROW((void)margin_trim_rect({bytes, 10, 1}, 1), std::invalid_argument);
+}
+
+
+TEST(MarginTrim, DefaultPaddingComesOffARasterOfLooseShapes) {
+  // One 40 x 20 shape with default padding, at scale 1 and pixel ratio 2.
+  const std::vector<ExportBoxItem> items{{PageBox{0, 0, 40, 20}, false}};
+  const auto box = compute_export_box({items, std::nullopt, std::nullopt, false, 1});
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->box, (PageBox{-32, -32, 104, 84}));
+  const RasterPlan plan = plan_raster(box->width, box->height, 2, std::nullopt);
+  ASSERT_EQ(plan.pixel_width, 208);
+
+  // The rendered shape fills exactly its own box.
+  Canvas rendering(plan.pixel_width, plan.pixel_height, white);
+  for (int y = 64; y < 104; ++y) {
+    for (int x = 64; x < 144; ++x) rendering.paint(x, y, red);
+  }
+  const auto kept = margin_trim_rect(
+      rendering.image(), raster_trim_threshold(box->trim_padding, 1, plan.pixel_ratio));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, (PixelRect{64, 64, 144, 104}));
+  EXPECT_EQ(output_units(kept->width(), plan.pixel_ratio), 40);
+  EXPECT_EQ(output_units(kept->height(), plan.pixel_ratio), 20);
 }
 
 }  // namespace
