@@ -70,8 +70,8 @@ const shot = async (name) => {
   await screenshotWhenStill(join(process.env.MARKLEAF_SCREENSHOT_DIR ?? home, name));
 };
 
-test('desktop toolbar: capture button and Ctrl hint; "Save" with a folder set, "Download" with one of only spaces', async () => {
-  await restartPage({ 'sa.outputFolder': '~/shots', 'sa.format': 'png' });
+test('desktop toolbar: capture button and Ctrl hint; "Save" with a folder typed in Settings, "Download" with one of only spaces', async () => {
+  await restartPage({ 'sa.format': 'png' });
   const imports = await app.exec(
     'return [...document.querySelectorAll(".sa-row button")].map((b) => [b.textContent, b.disabled, b.title])',
   );
@@ -80,16 +80,22 @@ test('desktop toolbar: capture button and Ctrl hint; "Save" with a folder set, "
     ['Paste screenshot', false, ''],
   ]);
   assert.equal(await text('.sa-hint'), 'capture, or paste with Ctrl + V');
-  assert.equal(await text(SELECTOR.primary), 'Save PNG');
-  await shot('page-toolbar.png');
+  assert.equal(await text(SELECTOR.primary), 'Download PNG');
 
   // Typed into the real field: every keystroke is a setting at once.
+  const label = (expected) => until(`"${expected}"`, async () => (await text(SELECTOR.primary)) === expected, 5000);
+  await openSettings();
+  await app.type(SELECTOR.folder, '~/shots');
+  await label('Save PNG');
+  await app.click('.sa-about-actions button');
+  await shot('page-toolbar.png');
+
   await openSettings();
   await app.type(SELECTOR.folder, BACKSPACE.repeat('~/shots'.length) + '   ');
-  await until('the label to follow the folder', async () => (await text(SELECTOR.primary)) === 'Download PNG', 5000);
+  await label('Download PNG');
   assert.equal(await stored('sa.outputFolder'), '   ', 'stored as typed, spaces included');
   await app.click('.sa-segment-btn:nth-child(3)');
-  assert.equal(await text(SELECTOR.primary), 'Download WEBP');
+  await label('Download WEBP');
   assert.equal(await stored('sa.format'), 'webp');
 });
 
