@@ -52,12 +52,12 @@ async function until(what, check, timeoutMs = 20000) {
   }
 }
 
-function launcher(dir) {
+function launcher(dir, binary) {
   const path = join(dir, 'launch.sh');
   writeFileSync(
     path,
     `#!/bin/sh
-"${markleafBinary}" "$@" 2>"${dir}/stderr" &
+"${binary}" "$@" 2>"${dir}/stderr" &
 child=$!
 echo $child >"${dir}/pid"
 trap 'kill -TERM $child' TERM INT
@@ -70,8 +70,9 @@ echo $? >"${dir}/status"
 }
 
 // Starts markleaf under a new WebDriver session. `home` holds HOME and the XDG
-// folders (config/, data/, cache/); `extraEnv` adds variables (a capture tool…).
-export async function startApp(home, extraEnv = {}) {
+// folders (config/, data/, cache/); `extraEnv` adds variables (a capture tool…);
+// `binary` runs another build of the app (see app-build.mjs).
+export async function startApp(home, extraEnv = {}, { binary = markleafBinary } = {}) {
   const runDir = scratchDir('markleaf-run-');
   const port = await freePort();
   const env = {
@@ -99,7 +100,7 @@ export async function startApp(home, extraEnv = {}) {
   await until('the driver', async () => request('GET', '/status').catch(() => null));
   const session = await request('POST', '/session', {
     capabilities: {
-      alwaysMatch: { 'webkitgtk:browserOptions': { binary: launcher(runDir), args: ['--automation'] } },
+      alwaysMatch: { 'webkitgtk:browserOptions': { binary: launcher(runDir, binary), args: ['--automation'] } },
     },
   });
   const sid = `/session/${session.sessionId}`;
@@ -134,6 +135,28 @@ export async function startApp(home, extraEnv = {}) {
       await until('markleaf to exit', () => existsSync(status) && readFileSync(status, 'utf8').endsWith('\n'));
       return Number(readFileSync(status, 'utf8'));
     },
+    // Loads the page again (a new page life: state from local storage, the
+    // start-up steps once more) and waits for its toolbar.
+    reload: async () => {
+      await request('POST', `${sid}/refresh`, {});
+      await until('the page to come back', () =>
+        app.exec('return document.readyState === "complete" && document.querySelector(".sa-toolbar") !== null'),
+      );
+    },
+    // The web view paints its first frame a while after the page has loaded:
+    // waits until a point below the menu bar no longer shows the bare window.
+    whenPainted: async () => {
+      const geometry = windowGeometry(await app.windowId());
+      await until('the page on screen', () => pixelAt(geometry.x + 600, geometry.y + 60) !== BARE_WINDOW);
+    },
+    // Real input through the driver: clicks and key strokes reach the page
+    // as trusted events, one per character.
+    find: async (css) => {
+      const found = await request('POST', `${sid}/element`, { using: 'css selector', value: css });
+      return found[ELEMENT];
+    },
+    click: async (css) => request('POST', `${sid}/element/${await app.find(css)}/click`, {}),
+    type: async (css, text) => request('POST', `${sid}/element/${await app.find(css)}/value`, { text }),
     stderr: () => (existsSync(join(runDir, 'stderr')) ? readFileSync(join(runDir, 'stderr'), 'utf8') : ''),
     setWindowRect: (rect) => request('POST', `${sid}/window/rect`, rect),
     windowId: () => until('the main window', () => mainWindowId(pid)),
@@ -154,6 +177,13 @@ export async function startApp(home, extraEnv = {}) {
   );
   return app;
 }
+
+// GTK's window background, seen where the web view has not painted yet.
+const BARE_WINDOW = '246,245,244';
+// The W3C WebDriver key for element references.
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+// The WebDriver key code of Backspace, for `app.type`.
+export const BACKSPACE = '\uE003';
 
 function x(tool, ...args) {
   return execFileSync(tool, args, { encoding: 'utf8' });
@@ -198,6 +228,20 @@ export function minimumSizeHint(id) {
 
 export function screenshot(path) {
   x('import', '-window', 'root', path);
+}
+
+// The screen lags the page's DOM by a few frames: capture until two captures
+// in a row agree, so the picture shows what the page last rendered.
+export async function screenshotWhenStill(path, timeoutMs = 5000) {
+  let previous = null;
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    await sleep(250);
+    screenshot(path);
+    const bytes = readFileSync(path);
+    if ((previous && bytes.equals(previous)) || Date.now() > end) return;
+    previous = bytes;
+  }
 }
 
 // The colour of one screen pixel, as "r,g,b" (0-255).
