@@ -201,7 +201,7 @@ void CameraController::pinch_update(const PinchInput& input) {
 
 void CameraController::pinch_end() { pinch_.reset(); }
 
-void CameraController::pan_by_screen_delta(ScreenDelta movement) {
+void CameraController::pan_by_screen_delta(ScreenVector movement) {
   const Camera c = camera();
   CameraMoveOptions options;
   options.immediate = true;

@@ -122,7 +122,7 @@ class CameraController {
   void pinch_end();
   [[nodiscard]] bool is_pinching() const { return pinch_.has_value(); }
   // Drag panning: the content follows the pointer's screen movement.
-  void pan_by_screen_delta(ScreenDelta movement);
+  void pan_by_screen_delta(ScreenVector movement);
   // Space + arrow key: one viewport width or height, animated.
   void pan_viewport_step(PanDirection direction);
   // Called every frame of a brush, drag or resize; reset_edge_scroll() when

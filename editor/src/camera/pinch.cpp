@@ -30,7 +30,7 @@ PinchGesture::PinchGesture(PinchKind kind, const Camera& camera, const PinchInpu
 
 std::optional<Camera> PinchGesture::update(const Camera& camera, const PinchInput& input,
                                            const ScreenBounds& bounds) {
-  const ScreenDelta moved{input.centre.x - last_centre_.x, input.centre.y - last_centre_.y};
+  const ScreenVector moved{input.centre.x - last_centre_.x, input.centre.y - last_centre_.y};
   last_centre_ = input.centre;
 
   if (kind_ == PinchKind::touch) {

@@ -7,9 +7,9 @@ namespace penvas {
 
 namespace {
 
-ScreenDelta unit(ScreenDelta d) {
+ScreenVector unit(ScreenVector d) {
   const double len = std::hypot(d.x, d.y);
-  return len == 0 ? ScreenDelta{} : ScreenDelta{d.x / len, d.y / len};
+  return len == 0 ? ScreenVector{} : ScreenVector{d.x / len, d.y / len};
 }
 
 double settled(double v) { return std::abs(v) < 0.01 ? 0 : v; }
@@ -24,7 +24,7 @@ CameraSlide::CameraSlide(const SlideOptions& options)
       direction_(unit(options.direction)),
       friction_(options.friction),
       threshold_(options.speed_threshold),
-      finished_(!(options.speed >= options.speed_threshold) || direction_ == ScreenDelta{}) {}
+      finished_(!(options.speed >= options.speed_threshold) || direction_ == ScreenVector{}) {}
 
 std::optional<Camera> CameraSlide::advance(const Camera& camera, double elapsed_ms) {
   if (finished_) return std::nullopt;
@@ -34,14 +34,14 @@ std::optional<Camera> CameraSlide::advance(const Camera& camera, double elapsed_
   return Camera{camera.x + direction_.x * step, camera.y + direction_.y * step, camera.z};
 }
 
-SlideOptions slide_after_pan(ScreenDelta pointer_velocity) {
+SlideOptions slide_after_pan(ScreenVector pointer_velocity) {
   SlideOptions options;
   options.speed = std::min(kMaxPanSlideSpeed, std::hypot(pointer_velocity.x, pointer_velocity.y));
   options.direction = pointer_velocity;
   return options;
 }
 
-ScreenDelta smoothed_pointer_velocity(ScreenDelta velocity, ScreenDelta movement,
+ScreenVector smoothed_pointer_velocity(ScreenVector velocity, ScreenVector movement,
                                       double elapsed_ms) {
   if (!(elapsed_ms > 0)) return velocity;
   const double k = 1 - std::pow(0.5, elapsed_ms / 16);

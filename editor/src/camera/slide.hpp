@@ -11,7 +11,7 @@ struct SlideOptions {
   // Screen pixels per millisecond.
   double speed = 0;
   // Which way the content moves; made unit length by the slide.
-  ScreenDelta direction;
+  ScreenVector direction;
   // Share of the speed lost per frame.
   double friction = 0.09;
   // The slide ends once the speed falls below this.
@@ -32,7 +32,7 @@ class CameraSlide {
 
  private:
   double speed_;
-  ScreenDelta direction_;
+  ScreenVector direction_;
   double friction_;
   double threshold_;
   bool finished_;
@@ -40,12 +40,12 @@ class CameraSlide {
 
 // The slide that follows releasing a drag pan: along the pointer's velocity,
 // at its speed but at most 1 screen pixel per millisecond.
-[[nodiscard]] SlideOptions slide_after_pan(ScreenDelta pointer_velocity);
+[[nodiscard]] SlideOptions slide_after_pan(ScreenVector pointer_velocity);
 
 // The pointer velocity (screen pixels per millisecond) after a frame of
 // `elapsed_ms` in which the pointer moved `movement`: an exponential average
 // with a 16 ms half-life; components under 0.01 count as still.
-[[nodiscard]] ScreenDelta smoothed_pointer_velocity(ScreenDelta velocity, ScreenDelta movement,
+[[nodiscard]] ScreenVector smoothed_pointer_velocity(ScreenVector velocity, ScreenVector movement,
                                                     double elapsed_ms);
 
 }  // namespace penvas

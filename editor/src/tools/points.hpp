@@ -1,34 +1,9 @@
 #pragma once
 
-// Points of the input pipeline, one type per space so that a screen point is
-// never used where a page point is meant. Screen points are in CSS pixels
-// relative to the canvas's top-left corner; page points are canvas
-// coordinates. `z` is the pointer pressure (0.5 when the device reports none).
+// Point arithmetic the input pipeline needs over the shared space types.
+#include "geometry/spaces.hpp"
 
 namespace penvas {
-
-struct ScreenVector {
-  double x = 0;
-  double y = 0;
-
-  friend constexpr bool operator==(const ScreenVector&, const ScreenVector&) = default;
-};
-
-struct ScreenPoint {
-  double x = 0;
-  double y = 0;
-  double z = 0.5;
-
-  friend constexpr bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
-};
-
-struct PagePoint {
-  double x = 0;
-  double y = 0;
-  double z = 0.5;
-
-  friend constexpr bool operator==(const PagePoint&, const PagePoint&) = default;
-};
 
 [[nodiscard]] constexpr ScreenVector operator-(ScreenPoint a, ScreenPoint b) {
   return {a.x - b.x, a.y - b.y};

@@ -91,12 +91,12 @@ TEST_F(CameraGestureTest, NoSlideWithReducedMotionOrALockedCamera) {
 TEST(CameraPointerVelocity, ASlideAfterPanFollowsTheVelocityUpToOnePixelPerMs) {
   EXPECT_DOUBLE_EQ(slide_after_pan({0.3, 0.4}).speed, 0.5);
   EXPECT_DOUBLE_EQ(slide_after_pan({3, 4}).speed, 1);
-  EXPECT_EQ(slide_after_pan({3, 4}).direction, (ScreenDelta{3, 4}));
+  EXPECT_EQ(slide_after_pan({3, 4}).direction, (ScreenVector{3, 4}));
 }
 
 TEST(CameraPointerVelocity, SmoothsTowardsTheMovementAndSettlesSmallComponents) {
   // One 16 ms frame closes half the gap.
-  const ScreenDelta v = smoothed_pointer_velocity({0, 0}, {32, 0.1}, 16);
+  const ScreenVector v = smoothed_pointer_velocity({0, 0}, {32, 0.1}, 16);
   EXPECT_DOUBLE_EQ(v.x, 1);
   EXPECT_EQ(v.y, 0);
 }
