@@ -222,6 +222,7 @@ struct Codec<T> {
   template <class M>
   static constexpr bool is_maybe = is_maybe_v<M>;
 
+ public:
   template <class M>
   static void decode_member(const Json* value, M& member, const Path& here) {
     if constexpr (is_maybe<M>) {
