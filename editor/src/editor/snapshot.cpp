@@ -48,9 +48,15 @@ Json Editor::session_state_snapshot() const {
 }
 
 Json Editor::get_snapshot() const {
-  const Json session = session_state_snapshot();
-  const StoreSnapshot document = store_.get_store_snapshot(Scope::document);
-  return Json{{"document", {{"store", document.store}, {"schema", document.schema}}}, {"session", session}};
+  Json session = session_state_snapshot();
+  StoreSnapshot document = store_.get_store_snapshot(Scope::document);
+  // Moved, not copied: a page of shapes makes a large tree.
+  Json out = Json::object();
+  out["document"] = Json::object();
+  out["document"]["store"] = std::move(document.store);
+  out["document"]["schema"] = std::move(document.schema);
+  out["session"] = std::move(session);
+  return out;
 }
 
 void Editor::apply_session_state(const Json& session, bool force) {
@@ -99,16 +105,17 @@ void Editor::apply_session_state(const Json& session, bool force) {
 }
 
 Editor& Editor::load_snapshot(const Json& snapshot, bool force_overwrite_session_state) {
-  Json document;
+  const Json* document_ptr = nullptr;
   Json session;
   if (snapshot.is_object() && snapshot.contains("document")) {
-    document = snapshot["document"];
+    document_ptr = &snapshot["document"];
     session = snapshot.value("session", Json());
   } else if (snapshot.is_object() && snapshot.contains("store") && snapshot.contains("schema")) {
-    document = snapshot;
+    document_ptr = &snapshot;
   } else {
     throw std::invalid_argument("Editor.loadSnapshot: expected a snapshot with a document");
   }
+  const Json& document = *document_ptr;
   if (!document.is_object() || !document.contains("store") || !document.contains("schema")) {
     throw std::invalid_argument("Editor.loadSnapshot: expected a snapshot with a document");
   }
@@ -121,7 +128,7 @@ Editor& Editor::load_snapshot(const Json& snapshot, bool force_overwrite_session
           remembered = *existing;
           remembered_session = session_state_snapshot();
         }
-        store_.load_store_snapshot(StoreSnapshot{document["store"], document["schema"]});
+        store_.load_store_snapshot(document["store"], document["schema"]);
         if (remembered) {
           InstanceRecord instance = get_instance_state();
           instance.isFocusMode = remembered->isFocusMode;

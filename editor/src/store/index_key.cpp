@@ -119,12 +119,10 @@ bool is_valid_index_key(std::string_view key) {
   return true;
 }
 
-IndexKey plain_key_between(KeyBound below, KeyBound above) {
-  if (below) validate(*below);
-  if (above) validate(*above);
-  if (below && above && *below >= *above) {
-    throw std::invalid_argument("index keys out of order: " + std::string(*below) + " >= " + std::string(*above));
-  }
+namespace {
+
+// The plain key between two keys already known to be valid and in order.
+IndexKey key_between_unchecked(KeyBound below, KeyBound above) {
   if (!below) {
     if (!above) return "a0";
     const auto ib = integer_part(*above);
@@ -150,6 +148,17 @@ IndexKey plain_key_between(KeyBound below, KeyBound above) {
   return std::string(ia) + midpoint(fa, std::nullopt);
 }
 
+}  // namespace
+
+IndexKey plain_key_between(KeyBound below, KeyBound above) {
+  if (below) validate(*below);
+  if (above) validate(*above);
+  if (below && above && *below >= *above) {
+    throw std::invalid_argument("index keys out of order: " + std::string(*below) + " >= " + std::string(*above));
+  }
+  return key_between_unchecked(below, above);
+}
+
 IndexKey jittered_key_between(KeyBound below, KeyBound above, const RandomBit& bit) {
   std::optional<std::string> low = below ? std::optional<std::string>(*below) : std::nullopt;
   std::optional<std::string> high = above ? std::optional<std::string>(*above) : std::nullopt;
@@ -157,13 +166,15 @@ IndexKey jittered_key_between(KeyBound below, KeyBound above, const RandomBit& b
     return s ? KeyBound(std::string_view(*s)) : std::nullopt;
   };
   std::string key = plain_key_between(below, above);
+  // Every key made here lies strictly inside the checked bounds, so the
+  // rounds need no further validation.
   for (int i = 0; i < 30; ++i) {
     if (bit()) {
       low = std::move(key);
     } else {
       high = std::move(key);
     }
-    key = plain_key_between(bound(low), bound(high));
+    key = key_between_unchecked(bound(low), bound(high));
   }
   return key;
 }

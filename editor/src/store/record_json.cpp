@@ -1,5 +1,6 @@
 #include "store/records.hpp"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -129,6 +130,7 @@ R decode_typed(const Json& j, const std::string& id, const Path& untyped) {
   const Json* type = member(j, "type");
   std::vector<std::string_view> known;
   collect_types<Variant>(known);
+  std::sort(known.begin(), known.end());
   if (type == nullptr || !type->is_string()) {
     Path(untyped, "type").fail(unknown_type_message(known, type == nullptr ? "undefined" : type->dump()));
   }

@@ -6,6 +6,11 @@
 
 namespace penvas {
 
+const Json& RichText::empty_document() {
+  static const Json kEmpty = Json{{"type", "doc"}, {"content", Json::array({Json{{"type", "paragraph"}}})}};
+  return kEmpty;
+}
+
 void Codec<RichText>::decode(const Json* j, RichText& out, const Path& path) {
   if (j == nullptr || !j->is_object()) path.fail("Expected object, got " + kind_of(j));
   out.value = *j;

@@ -17,7 +17,9 @@ namespace penvas {
 // A rich-text document. Only its top level is checked here: an object with a
 // string `type`, an array `content` and optional `attrs`.
 struct RichText {
-  Json value = Json{{"type", "doc"}, {"content", Json::array({Json{{"type", "paragraph"}}})}};
+  // The empty document: one paragraph without content.
+  static const Json& empty_document();
+  Json value = empty_document();
   friend bool operator==(const RichText&, const RichText&) = default;
 };
 
@@ -400,7 +402,8 @@ struct VideoProps {
 
 #undef PENVAS_STYLE
 
-using ShapeProps = std::variant<ArrowProps, BookmarkProps, DrawProps, EmbedProps, FrameProps, GeoProps, GroupProps,
+// Group first: a default-constructed variant should cost nothing.
+using ShapeProps = std::variant<GroupProps, ArrowProps, BookmarkProps, DrawProps, EmbedProps, FrameProps, GeoProps,
                                 HighlightProps, ImageProps, LineProps, NoteProps, TextProps, VideoProps>;
 
 [[nodiscard]] std::string_view shape_type_of(const ShapeProps& props);

@@ -146,7 +146,8 @@ class Store {
   // Replaces everything with the snapshot's records, side effects off, then
   // runs the integrity check. Throws SnapshotMigrationError for schemas of
   // other versions and ValidationError for invalid records.
-  void load_store_snapshot(const StoreSnapshot& snapshot);
+  void load_store_snapshot(const StoreSnapshot& snapshot) { load_store_snapshot(snapshot.store, snapshot.schema); }
+  void load_store_snapshot(const Json& records, const Json& schema);
   void ensure_store_is_usable();
 
   SideEffects& side_effects() { return side_effects_; }

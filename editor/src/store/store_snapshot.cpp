@@ -65,17 +65,17 @@ SnapshotMigrationError::SnapshotMigrationError(std::string detail)
 
 Json store_schema() { return Json{{"schemaVersion", 2}, {"sequences", sequences()}}; }
 
-void Store::load_store_snapshot(const StoreSnapshot& snapshot) {
+void Store::load_store_snapshot(const Json& records_json, const Json& schema) {
   try {
-    check_schema(snapshot.schema);
+    check_schema(schema);
   } catch (const SnapshotMigrationError& e) {
     warn("Error migrating store: " + e.detail());
     throw;
   }
-  if (!snapshot.store.is_object()) throw SnapshotMigrationError("Incompatible schema?");
+  if (!records_json.is_object()) throw SnapshotMigrationError("Incompatible schema?");
   std::vector<Record> records;
-  records.reserve(snapshot.store.size());
-  for (const auto& [id, json] : snapshot.store.items()) records.push_back(record_from_json(json));
+  records.reserve(records_json.size());
+  for (const auto& [id, json] : records_json.items()) records.push_back(record_from_json(json));
   const bool enabled = side_effects_enabled_;
   side_effects_enabled_ = false;
   struct Restore {
