@@ -29,20 +29,14 @@ void ShapeIndex::on_record_changed(const RecordPtr& before, const RecordPtr& aft
 void ShapeIndex::shape_changed(const ShapeRecord* before, const ShapeRecord* after) {
   if (before && after && before->parentId == after->parentId && before->index == after->index) return;
   if (before) {
-    auto& siblings = children_[before->parentId];
-    const std::pair<std::string, std::string> key{before->index, before->id};
-    const auto it = std::lower_bound(siblings.begin(), siblings.end(), key);
-    if (it != siblings.end() && *it == key) siblings.erase(it);
-    if (siblings.empty()) children_.erase(before->parentId);
+    if (const auto it = children_.find(before->parentId); it != children_.end()) {
+      it->second.erase({before->index, before->id});
+      if (it->second.empty()) children_.erase(it);
+    }
   }
   if (after) {
     auto& siblings = children_[after->parentId];
-    std::pair<std::string, std::string> key{after->index, after->id};
-    if (siblings.empty() || siblings.back() < key) {
-      siblings.push_back(std::move(key));
-    } else {
-      siblings.insert(std::lower_bound(siblings.begin(), siblings.end(), key), std::move(key));
-    }
+    siblings.emplace_hint(siblings.end(), after->index, after->id);
     if (after->type() == "frame") frames_.insert(after->id);
     if (!before || before->parentId != after->parentId) {
       const std::string* page = nullptr;

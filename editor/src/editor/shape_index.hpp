@@ -2,6 +2,7 @@
 
 #include "store/store.hpp"
 
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,7 +17,9 @@ namespace penvas {
 // shapes of each page, and the bindings attached to each shape.
 class ShapeIndex final : public RecordObserver {
  public:
-  using SortedChildren = std::vector<std::pair<std::string, std::string>>;  // (index, id)
+  // (index, id) in drawing order; a tree so that removing or inserting any
+  // child of a large parent stays logarithmic.
+  using SortedChildren = std::set<std::pair<std::string, std::string>>;
 
   explicit ShapeIndex(const Store& store) : store_(store) {}
 

@@ -56,7 +56,7 @@ std::vector<std::string> Editor::get_sorted_child_ids_for_parent(const std::stri
 
 std::string Editor::get_highest_index_for_parent(const std::string& parent_id) {
   const auto& kids = index_.children_of(parent_id);
-  const std::string below = kids.empty() ? std::string("a0") : kids.back().first;
+  const std::string below = kids.empty() ? std::string("a0") : kids.rbegin()->first;
   return jittered_key_between(std::string_view(below), std::nullopt, [this] { return random_.bit(); });
 }
 
@@ -322,7 +322,7 @@ Editor& Editor::reparent_shapes(const std::vector<std::string>& ids, const std::
           keys = jittered_keys_between(std::string_view(*insert_after),
                                        above ? KeyBound(std::string_view(*above)) : std::nullopt, moving.size(), bit);
         } else if (!siblings.empty()) {
-          keys = jittered_keys_between(std::string_view(siblings.back().first), std::nullopt, moving.size(), bit);
+          keys = jittered_keys_between(std::string_view(siblings.rbegin()->first), std::nullopt, moving.size(), bit);
         } else {
           keys = plain_keys_between(std::string_view("a0"), std::nullopt, moving.size());
         }
