@@ -78,7 +78,7 @@ Editor::Editor(Host& host, EditorOptions options)
       history_(
           store_, [this] { return random_.id_suffix(); },
           [&host](std::string_view message) { host.log_warning(message); }),
-      index_(store_) {
+      index_() {
   store_.add_observer(&index_);
   register_reactions();
   if (options.snapshot) {

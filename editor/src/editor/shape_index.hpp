@@ -21,7 +21,7 @@ class ShapeIndex final : public RecordObserver {
   // child of a large parent stays logarithmic.
   using SortedChildren = std::set<std::pair<std::string, std::string>>;
 
-  explicit ShapeIndex(const Store& store) : store_(store) {}
+  ShapeIndex() = default;
 
   void on_record_changed(const RecordPtr& before, const RecordPtr& after) override;
   void on_reset() override;
@@ -37,7 +37,6 @@ class ShapeIndex final : public RecordObserver {
   void binding_changed(const BindingRecord* before, const BindingRecord* after);
   void assign_page(const std::string& shape_id, const std::string* page_id);
 
-  const Store& store_;
   std::unordered_map<std::string, SortedChildren> children_;
   std::unordered_map<std::string, std::string> page_of_;
   std::unordered_map<std::string, std::unordered_set<std::string>> page_shapes_;

@@ -173,7 +173,8 @@ struct Codec<T> {
   static void decode(const Json* j, T& out, const Path& path) {
     if (j == nullptr || !j->is_object()) path.fail("Expected object, got " + kind_of(j));
     decode_fields(*j, out, path);
-    for (const auto& [key, value] : j->items()) {
+    for (const auto& item : j->items()) {
+      const std::string& key = item.key();
       bool known = false;
       T::fields(out, [&](const char* name, auto&, auto...) { known = known || key == name; });
       if (!known) Path(path, key).fail("Unexpected property");

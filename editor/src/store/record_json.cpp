@@ -114,7 +114,8 @@ void collect_types(std::vector<std::string_view>& out) {
 
 template <class R>
 void reject_unknown_keys(const Json& j, R& record, const Path& root, std::initializer_list<std::string_view> extra) {
-  for (const auto& [key, value] : j.items()) {
+  for (const auto& item : j.items()) {
+    const std::string& key = item.key();
     bool known = key == "id" || key == "typeName";
     for (auto e : extra) known = known || key == e;
     R::fields(record, [&](const char* name, auto&, auto...) { known = known || key == name; });
