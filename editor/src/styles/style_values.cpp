@@ -1,0 +1,147 @@
+#include "styles/style_values.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace penvas::style {
+namespace {
+
+struct PropertyInfo {
+  std::string_view id;
+  std::string_view default_value;
+  std::span<const std::string_view> values;
+};
+
+template <Property P>
+constexpr PropertyInfo info(std::string_view id, ValueOf<P> default_value) {
+  return {id, to_string(default_value), names_of<ValueOf<P>>()};
+}
+
+constexpr std::array<PropertyInfo, property_count> properties{{
+    info<Property::color>("penvas:color", default_color),
+    info<Property::label_color>("penvas:labelColor", default_label_color),
+    info<Property::fill>("penvas:fill", default_fill),
+    info<Property::dash>("penvas:dash", default_dash),
+    info<Property::size>("penvas:size", default_size),
+    info<Property::font>("penvas:font", default_font),
+    info<Property::text_align>("penvas:textAlign", default_text_align),
+    info<Property::horizontal_align>("penvas:horizontalAlign", default_horizontal_align),
+    info<Property::vertical_align>("penvas:verticalAlign", default_vertical_align),
+    info<Property::geo>("penvas:geo", default_geo),
+    info<Property::arrow_kind>("penvas:arrowKind", default_arrow_kind),
+    info<Property::arrowhead_start>("penvas:arrowheadStart", default_arrowhead_start),
+    info<Property::arrowhead_end>("penvas:arrowheadEnd", default_arrowhead_end),
+    info<Property::spline>("penvas:spline", default_spline),
+}};
+
+constexpr std::array<Property, property_count> property_list{
+    Property::color,          Property::label_color,    Property::fill,
+    Property::dash,           Property::size,           Property::font,
+    Property::text_align,     Property::horizontal_align, Property::vertical_align,
+    Property::geo,            Property::arrow_kind,     Property::arrowhead_start,
+    Property::arrowhead_end,  Property::spline};
+
+const PropertyInfo& info_of(Property property) noexcept {
+  return properties[static_cast<std::size_t>(property)];
+}
+
+using P = Property;
+constexpr std::array<StyleProp, 4> draw_props{{
+    {"color", P::color}, {"fill", P::fill}, {"dash", P::dash}, {"size", P::size}}};
+constexpr std::array<StyleProp, 2> highlight_props{{{"color", P::color}, {"size", P::size}}};
+constexpr std::array<StyleProp, 4> text_props{{
+    {"color", P::color}, {"size", P::size}, {"font", P::font}, {"textAlign", P::text_align}}};
+constexpr std::array<StyleProp, 9> arrow_props{{{"kind", P::arrow_kind},
+                                                 {"labelColor", P::label_color},
+                                                 {"color", P::color},
+                                                 {"fill", P::fill},
+                                                 {"dash", P::dash},
+                                                 {"size", P::size},
+                                                 {"arrowheadStart", P::arrowhead_start},
+                                                 {"arrowheadEnd", P::arrowhead_end},
+                                                 {"font", P::font}}};
+constexpr std::array<StyleProp, 9> geo_props{{{"geo", P::geo},
+                                               {"dash", P::dash},
+                                               {"labelColor", P::label_color},
+                                               {"color", P::color},
+                                               {"fill", P::fill},
+                                               {"size", P::size},
+                                               {"font", P::font},
+                                               {"align", P::horizontal_align},
+                                               {"verticalAlign", P::vertical_align}}};
+constexpr std::array<StyleProp, 4> line_props{{
+    {"color", P::color}, {"dash", P::dash}, {"size", P::size}, {"spline", P::spline}}};
+constexpr std::array<StyleProp, 6> note_props{{{"color", P::color},
+                                                {"labelColor", P::label_color},
+                                                {"size", P::size},
+                                                {"font", P::font},
+                                                {"align", P::horizontal_align},
+                                                {"verticalAlign", P::vertical_align}}};
+
+}  // namespace
+
+std::span<const Property> all_properties() noexcept { return property_list; }
+
+std::string_view id_of(Property property) noexcept { return info_of(property).id; }
+
+std::optional<Property> property_from_id(std::string_view id) noexcept {
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    if (properties[i].id == id) return static_cast<Property>(i);
+  }
+  return std::nullopt;
+}
+
+std::string_view default_value(Property property) noexcept {
+  return info_of(property).default_value;
+}
+
+std::span<const std::string_view> allowed_values(Property property) noexcept {
+  return info_of(property).values;
+}
+
+bool is_valid_value(Property property, std::string_view value) noexcept {
+  for (const auto name : allowed_values(property)) {
+    if (name == value) return true;
+  }
+  return false;
+}
+
+std::string expected_values_message(Property property, std::string_view got) {
+  std::string message = "Expected ";
+  bool first = true;
+  for (const auto name : allowed_values(property)) {
+    if (!first) message += " or ";
+    first = false;
+    message += '"';
+    message += name;
+    message += '"';
+  }
+  message += ", got ";
+  message += got;
+  return message;
+}
+
+std::optional<std::string> check_value(Property property, std::string_view value) {
+  if (is_valid_value(property, value)) return std::nullopt;
+  return expected_values_message(property, nlohmann::json(std::string(value)).dump());
+}
+
+std::span<const StyleProp> style_props_of(std::string_view shape_type) noexcept {
+  if (shape_type == "draw") return draw_props;
+  if (shape_type == "highlight") return highlight_props;
+  if (shape_type == "text") return text_props;
+  if (shape_type == "arrow") return arrow_props;
+  if (shape_type == "geo") return geo_props;
+  if (shape_type == "line") return line_props;
+  if (shape_type == "note") return note_props;
+  return {};
+}
+
+std::optional<std::string_view> prop_key_for(std::string_view shape_type,
+                                             Property property) noexcept {
+  for (const auto& prop : style_props_of(shape_type)) {
+    if (prop.property == property) return prop.key;
+  }
+  return std::nullopt;
+}
+
+}  // namespace penvas::style
