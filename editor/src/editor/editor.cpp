@@ -1,6 +1,5 @@
 #include "editor/editor.hpp"
 
-#include "editor/local_user.hpp"
 
 #include <stdexcept>
 
@@ -78,8 +77,12 @@ Editor::Editor(Host& host, EditorOptions options)
       history_(
           store_, [this] { return random_.id_suffix(); },
           [&host](std::string_view message) { host.log_warning(message); }),
-      index_() {
+      index_(),
+      preferences_(host) {
   store_.add_observer(&index_);
+  preferences_.on_change([this](const UserPreferences&) {
+    if (store_.has("instance:instance")) put_local_user();
+  });
   register_reactions();
   if (options.snapshot) {
     run([&] { load_snapshot(*options.snapshot, true); }, {HistoryMode::ignore, std::nullopt});
@@ -101,20 +104,20 @@ void Editor::start() {
           next.erasingShapeIds.clear();
           store_.put({next});
         }
-        const LocalUser user = load_local_user(host_, random_);
-        set_local_user(user.id, user.name, user.color);
+        put_local_user();
         last_current_page_ = get_current_page_id();
       },
       {HistoryMode::ignore, std::nullopt});
 }
 
-Editor& Editor::set_local_user(std::string id, std::string name, std::string color) {
+Editor& Editor::put_local_user() {
+  const UserPreferences& preferences = preferences_.get();
   run(
       [&] {
         UserRecord user;
-        user.id = "user:" + id;
-        user.name = std::move(name);
-        user.color = std::move(color);
+        user.id = "user:" + preferences.id;
+        user.name = preferences.name.value_or("");
+        user.color = preferences.color.value_or("");
         store_.put({user});
       },
       {HistoryMode::ignore, std::nullopt});
@@ -277,9 +280,9 @@ Editor& Editor::update_document_settings(const Json& partial) {
 std::string Editor::get_style_for_next_shape(std::string_view style_id) const {
   const auto& styles = get_instance_state().stylesForNextShape;
   if (const auto it = styles.find(std::string(style_id)); it != styles.end()) return it->second;
-  const StyleProp* prop = find_style_prop(style_id);
-  if (prop == nullptr) throw std::invalid_argument("Unknown style " + std::string(style_id));
-  return std::string(prop->default_value);
+  const auto property = style::property_from_id(style_id);
+  if (!property) throw std::invalid_argument("Unknown style " + std::string(style_id));
+  return std::string(style::default_value(*property));
 }
 
 Editor& Editor::set_style_for_next_shapes(std::string_view style_id, std::string value, RunOptions options) {

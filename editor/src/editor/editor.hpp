@@ -8,6 +8,7 @@
 #include "store/index_key.hpp"
 #include "store/random_pool.hpp"
 #include "store/store.hpp"
+#include "styles/user_preferences_store.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -75,6 +76,7 @@ class Editor {
   [[nodiscard]] HistoryManager& history() { return history_; }
   [[nodiscard]] ShapeBehaviours& behaviours() { return behaviours_; }
   [[nodiscard]] const ShapeIndex& shape_index() const { return index_; }
+  [[nodiscard]] UserPreferencesStore& user_preferences() { return preferences_; }
 
   // --- transactions -------------------------------------------------------
   // Runs fn as one transaction under the history mode and lock rule given.
@@ -171,8 +173,9 @@ class Editor {
   [[nodiscard]] Json get_snapshot() const;
   Editor& load_snapshot(const Json& snapshot, bool force_overwrite_session_state = false);
 
-  // Puts the local user's record (outside the undo history).
-  Editor& set_local_user(std::string id, std::string name, std::string color);
+  // Puts the local user's record from the user preferences (outside the undo
+  // history); called at start and after every preference change.
+  Editor& put_local_user();
 
  private:
   void register_reactions();
@@ -196,6 +199,7 @@ class Editor {
   HistoryManager history_;
   ShapeIndex index_;
   ShapeBehaviours behaviours_;
+  UserPreferencesStore preferences_;
   bool ignore_shape_lock_ = false;
   int run_depth_ = 0;
   std::optional<std::string> crash_error_;

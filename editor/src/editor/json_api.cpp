@@ -1,7 +1,6 @@
 #include "penvas/editor_api.hpp"
 
 #include "editor/editor.hpp"
-#include "editor/user_preferences.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -260,14 +259,10 @@ const std::unordered_map<std::string, Handler>& handlers() {
          e.load_snapshot(a.at("snapshot"), a.value("forceOverwriteSessionState", false));
          return nullptr;
        }},
-      {"getUserPreferences", [](Editor&, Host& h, const Json&) -> Json { return read_user_preferences(h); }},
+      {"getUserPreferences", [](Editor& e, Host&, const Json&) -> Json { return to_json(e.user_preferences().get()); }},
       {"updateUserPreferences",
-       [](Editor& e, Host& h, const Json& a) -> Json {
-         const Json user = update_user_preferences(h, a.at("partial"));
-         e.set_local_user(user.value("id", std::string()), user.value("name", Json()).is_string() ? user["name"].get<std::string>() : "",
-                          user.value("color", Json()).is_string() ? user["color"].get<std::string>() : "");
-         return user;
-       }},
+       [](Editor& e, Host&, const Json& a) -> Json { return to_json(e.user_preferences().update(a.at("partial"))); }},
+      {"isDarkMode", [](Editor& e, Host&, const Json&) -> Json { return e.user_preferences().is_dark_mode(); }},
       {"getCrashError",
        [](Editor& e, Host&, const Json&) -> Json { return e.crash_error() ? Json(*e.crash_error()) : Json(nullptr); }},
   };

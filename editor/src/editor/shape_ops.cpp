@@ -206,8 +206,8 @@ Editor& Editor::create_shapes(const std::vector<ShapePartial>& partials) {
       if (shape.index.empty()) throw std::runtime_error("no index!");
       shape.props = *default_shape_props(p.type);
       for (const auto& binding : style_props_for(p.type)) {
-        const auto it = instance.stylesForNextShape.find(std::string(binding.style_id));
-        if (it != instance.stylesForNextShape.end()) set_string_prop(shape.props, binding.prop, it->second);
+        const auto it = instance.stylesForNextShape.find(std::string(style::id_of(binding.property)));
+        if (it != instance.stylesForNextShape.end()) set_string_prop(shape.props, binding.key, it->second);
       }
       apply_props_patch(shape.props, p.props, p.type);
       shape.opacity = p.opacity.value_or(instance.opacityForNextShape);

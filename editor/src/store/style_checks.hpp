@@ -1,34 +1,22 @@
 #pragma once
 
-// The style values that shape props accept, as the record schema checks them.
-// Kept to plain names here so records stay JSON-compatible; the style model
-// adds what the names mean (colours, widths, fonts).
+// The style values that shape props accept, as the record schema checks them:
+// the style model's vocabulary, addressed by style id ("penvas:size").
 
 #include "store/validation.hpp"
+#include "styles/style_values.hpp"
 
 #include <span>
 #include <string_view>
 
 namespace penvas {
 
-struct StyleProp {
-  std::string_view id;             // e.g. "penvas:color"
-  std::string_view default_value;  // e.g. "black"
-  std::span<const std::string_view> values;
-};
-
-// The style property of `id`, or nullptr.
-[[nodiscard]] const StyleProp* find_style_prop(std::string_view id);
 [[nodiscard]] Problem check_style_value(std::string_view style_id, std::string_view value);
 
-// A shape prop that holds a style: prop key -> style id.
-struct StylePropBinding {
-  std::string_view prop;
-  std::string_view style_id;
-};
-
 // The style props that shapes of `shape_type` declare (empty for frames, images, ...).
-[[nodiscard]] std::span<const StylePropBinding> style_props_for(std::string_view shape_type);
+[[nodiscard]] inline std::span<const style::StyleProp> style_props_for(std::string_view shape_type) {
+  return style::style_props_of(shape_type);
+}
 
 namespace check {
 template <const std::string_view& StyleId>
