@@ -62,12 +62,12 @@ void Store::set_record(const std::string& id, const RecordPtr& after) {
   for (auto& query : queries_) query->on_record_changed(before, after);
 }
 
-void Store::emit(const RecordsDiff& change) {
+void Store::emit(RecordsDiff&& change) {
   if (change_hook_) change_hook_(change, source_);
   if (!unflushed_.empty() && unflushed_.back().first == source_) {
     unflushed_.back().second.merge(change);
   } else {
-    unflushed_.emplace_back(source_, change);
+    unflushed_.emplace_back(source_, std::move(change));
   }
 }
 
@@ -90,7 +90,7 @@ void Store::put_ptrs(const std::vector<RecordPtr>& records) {
         if (handlers != nullptr) {
           for (const auto& handler : handlers->before_change) next = handler(existing, next, source_);
         }
-        validate_record(*next);
+        if (!records_prevalidated_ || next != incoming) validate_record(*next);
         if (same_record(existing, next)) continue;
         set_record(id, next);
         change.note_updated(existing, next);
@@ -98,12 +98,12 @@ void Store::put_ptrs(const std::vector<RecordPtr>& records) {
         if (handlers != nullptr) {
           for (const auto& handler : handlers->before_create) next = handler(next, source_);
         }
-        validate_record(*next);
+        if (!records_prevalidated_ || next != incoming) validate_record(*next);
         set_record(id, next);
         change.note_added(next);
       }
     }
-    if (!change.empty()) emit(change);
+    if (!change.empty()) emit(std::move(change));
   });
 }
 
@@ -128,7 +128,7 @@ void Store::remove(const std::vector<std::string>& ids) {
       set_record(id, nullptr);
       change.note_removed(record);
     }
-    if (!change.empty()) emit(change);
+    if (!change.empty()) emit(std::move(change));
   });
 }
 

@@ -169,13 +169,15 @@ class Store {
   void flush_listeners();
   void set_record(const std::string& id, const RecordPtr& after);
   void note_change(const std::string& id, const RecordPtr& before, const RecordPtr& after);
-  void emit(const RecordsDiff& change);
+  void emit(RecordsDiff&& change);
   void warn(std::string_view message) const;
 
   std::unordered_map<std::string, RecordPtr> records_;
   std::unordered_map<std::string, std::unordered_set<std::string>> by_type_;
   SideEffects side_effects_;
   bool side_effects_enabled_ = true;
+  // Set while loading records that were validated as they were read.
+  bool records_prevalidated_ = false;
   int depth_ = 0;
   ChangeSource source_ = ChangeSource::user;
   // The outermost operation's journal: the state of each touched record at

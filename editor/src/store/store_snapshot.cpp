@@ -85,7 +85,14 @@ void Store::load_store_snapshot(const Json& records_json, const Json& schema) {
   } restore{side_effects_enabled_, enabled};
   atomic([&] {
     clear();
-    put(std::move(records));
+    records_prevalidated_ = true;
+    try {
+      put(std::move(records));
+    } catch (...) {
+      records_prevalidated_ = false;
+      throw;
+    }
+    records_prevalidated_ = false;
     ensure_store_is_usable();
   });
 }
