@@ -136,9 +136,16 @@ export class PenvasEditor {
   ) {}
 
   // Calls `listener` with each flush's diff; returns the unsubscribe function.
+  // The core serialises diffs only while someone listens, so large
+  // operations without listeners skip that cost.
   subscribe(listener: ChangeListener): () => void {
     this.listeners.changes.add(listener);
-    return () => this.listeners.changes.delete(listener);
+    if (this.listeners.changes.size === 1) this.call('setSubscribed', { on: true });
+    return () => {
+      if (this.listeners.changes.delete(listener) && this.listeners.changes.size === 0 && !this.disposed) {
+        this.call('setSubscribed', { on: false });
+      }
+    };
   }
 
   // "max-shapes", "crash", "history" ({canUndo, canRedo}).

@@ -33,8 +33,12 @@ class EditorApi {
 
   [[nodiscard]] Editor& editor() { return *editor_; }
 
+  // Diffs are only turned into JSON while someone listens ("setSubscribed").
+  [[nodiscard]] bool subscribed() const { return *subscribed_; }
+
  private:
   std::unique_ptr<Editor> editor_;
+  std::shared_ptr<bool> subscribed_ = std::make_shared<bool>(false);
   Host& host_;
 };
 

@@ -299,7 +299,9 @@ EditorApi::EditorApi(Host& host, std::string_view options_json, ChangeSink on_ch
   }
   editor_ = std::make_unique<Editor>(host, std::move(editor_options));
   if (on_change) {
-    editor_->store().listen([sink = std::move(on_change)](const RecordsDiff& diff, ChangeSource source) {
+    editor_->store().listen([sink = std::move(on_change), on = subscribed_](const RecordsDiff& diff,
+                                                                           ChangeSource source) {
+      if (!*on) return;
       sink(Json{{"changes", diff.to_json()}, {"source", std::string(source_name(source))}}.dump());
     });
   }
@@ -319,6 +321,10 @@ EditorApi::~EditorApi() = default;
 std::string EditorApi::call(std::string_view method, std::string_view args_json) {
   try {
     const Json args = args_json.empty() ? Json::object() : Json::parse(args_json);
+    if (method == "setSubscribed") {
+      *subscribed_ = args.at("on").get<bool>();
+      return Json{{"ok", nullptr}}.dump();
+    }
     return Json{{"ok", call_inside(*editor_, host_, std::string(method), args)}}.dump();
   } catch (const std::exception& e) {
     return Json{{"error", e.what()}}.dump();
