@@ -1,0 +1,87 @@
+// Hot paths of the store and history with a full page of 4000 shapes.
+#include "editor/editor.hpp"
+#include "support/fake_host.hpp"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using penvas::Editor;
+using penvas::ShapePartial;
+
+std::vector<ShapePartial> page_of_shapes() {
+  std::vector<ShapePartial> partials(Editor::kMaxShapesPerPage);
+  for (std::size_t i = 0; i < partials.size(); ++i) {
+    partials[i].type = i % 2 == 0 ? "geo" : "draw";
+    partials[i].x = static_cast<double>(i % 80) * 20;
+    partials[i].y = static_cast<double>(i / 80) * 20;
+  }
+  return partials;
+}
+
+void BM_Create4000ShapesInOneTransaction(benchmark::State& state) {
+  const auto partials = page_of_shapes();
+  for (auto _ : state) {
+    state.PauseTiming();
+    penvas::testing::FakeHost host;
+    auto editor = std::make_unique<Editor>(host);
+    state.ResumeTiming();
+    editor->create_shapes(partials);
+    benchmark::DoNotOptimize(editor->get_current_page_shape_ids().size());
+    state.PauseTiming();
+    editor.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Create4000ShapesInOneTransaction)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateOneShapeOnAFullPage(benchmark::State& state) {
+  penvas::testing::FakeHost host;
+  Editor editor(host);
+  editor.create_shapes(page_of_shapes());
+  editor.mark_history_stopping_point();
+  ShapePartial move;
+  move.id = *editor.get_current_page_shape_ids().begin();
+  move.type = "geo";
+  double x = 0;
+  for (auto _ : state) {
+    move.x = ++x;
+    editor.update_shape(move);
+  }
+}
+BENCHMARK(BM_UpdateOneShapeOnAFullPage)->Unit(benchmark::kMicrosecond);
+
+void BM_UndoAndRedoA4000ShapeStep(benchmark::State& state) {
+  penvas::testing::FakeHost host;
+  Editor editor(host);
+  editor.mark_history_stopping_point();
+  editor.create_shapes(page_of_shapes());
+  for (auto _ : state) {
+    editor.undo();
+    editor.redo();
+  }
+  benchmark::DoNotOptimize(editor.get_current_page_shape_ids().size());
+}
+BENCHMARK(BM_UndoAndRedoA4000ShapeStep)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotOf4000ShapesOut(benchmark::State& state) {
+  penvas::testing::FakeHost host;
+  Editor editor(host);
+  editor.create_shapes(page_of_shapes());
+  for (auto _ : state) benchmark::DoNotOptimize(editor.get_snapshot());
+}
+BENCHMARK(BM_SnapshotOf4000ShapesOut)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotOf4000ShapesBackIn(benchmark::State& state) {
+  penvas::testing::FakeHost host;
+  Editor editor(host);
+  editor.create_shapes(page_of_shapes());
+  const auto snapshot = editor.get_snapshot();
+  for (auto _ : state) {
+    Editor copy(host, penvas::EditorOptions{snapshot});
+    benchmark::DoNotOptimize(copy.get_current_page_shape_ids().size());
+  }
+}
+BENCHMARK(BM_SnapshotOf4000ShapesBackIn)->Unit(benchmark::kMillisecond);
+
+}  // namespace

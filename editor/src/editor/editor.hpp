@@ -1,0 +1,218 @@
+#pragma once
+
+#include "editor/shape_behaviour.hpp"
+#include "editor/shape_index.hpp"
+#include "editor/transform.hpp"
+#include "history/history_manager.hpp"
+#include "penvas/host.hpp"
+#include "store/index_key.hpp"
+#include "store/random_pool.hpp"
+#include "store/store.hpp"
+#include "styles/user_preferences_store.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace penvas {
+
+struct RunOptions {
+  std::optional<HistoryMode> history;
+  std::optional<bool> ignore_shape_lock;
+};
+
+// Any subset of a shape's fields. `props` and `meta` name only the keys to set.
+struct ShapePartial {
+  std::optional<std::string> id;
+  std::string type;
+  std::optional<double> x;
+  std::optional<double> y;
+  std::optional<double> rotation;
+  std::optional<std::string> index;
+  std::optional<std::string> parentId;
+  std::optional<bool> isLocked;
+  std::optional<double> opacity;
+  Json props = Json::object();
+  Json meta = Json::object();
+
+  // From {"id": ..., "type": ..., "x": ..., "props": {...}}; throws
+  // std::invalid_argument for fields of the wrong kind.
+  [[nodiscard]] static ShapePartial from_json(const Json& json);
+};
+
+// Any subset of an asset's fields (`id` required); `props` and `meta` name
+// only the keys to set.
+struct AssetPartial {
+  std::string id;
+  Json props = Json::object();
+  Json meta = Json::object();
+};
+
+struct EditorOptions {
+  // Fill the new editor from this snapshot (session state overwritten).
+  std::optional<Json> snapshot;
+};
+
+// The editor: the store, the undo history and the operations that every tool,
+// the user interface and the page use to change the drawing. One thread.
+class Editor {
+ public:
+  static constexpr std::size_t kMaxShapesPerPage = 4000;
+  static constexpr std::size_t kMaxPages = 40;
+
+  explicit Editor(Host& host, EditorOptions options = {});
+  ~Editor();
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  [[nodiscard]] Host& host() { return host_; }
+  [[nodiscard]] Store& store() { return store_; }
+  [[nodiscard]] const Store& store() const { return store_; }
+  [[nodiscard]] HistoryManager& history() { return history_; }
+  [[nodiscard]] ShapeBehaviours& behaviours() { return behaviours_; }
+  [[nodiscard]] const ShapeIndex& shape_index() const { return index_; }
+  [[nodiscard]] UserPreferencesStore& user_preferences() { return preferences_; }
+
+  // --- transactions -------------------------------------------------------
+  // Runs fn as one transaction under the history mode and lock rule given.
+  // If fn throws in the outermost run, every change is taken back, the editor
+  // crashes (see crash_error) and the error passes on.
+  Editor& run(const std::function<void()>& fn, RunOptions options = {});
+  [[nodiscard]] bool is_shape_lock_ignored() const { return ignore_shape_lock_; }
+  [[nodiscard]] bool is_crashed() const { return crash_error_.has_value(); }
+  [[nodiscard]] const std::optional<std::string>& crash_error() const { return crash_error_; }
+
+  // --- history ------------------------------------------------------------
+  std::string mark_history_stopping_point(std::optional<std::string_view> name = std::nullopt);
+  Editor& undo();
+  Editor& redo();
+  Editor& bail();
+  Editor& bail_to_mark(std::string_view mark_id);
+  Editor& squash_to_mark(std::string_view mark_id);
+  Editor& clear_history();
+  [[nodiscard]] std::optional<std::string> get_mark_id_matching(std::string_view text) const;
+  [[nodiscard]] bool can_undo() const { return history_.can_undo(); }
+  [[nodiscard]] bool can_redo() const { return history_.can_redo(); }
+
+  // --- events ("created-shapes", "edited-shapes", "deleted-shapes", "edit",
+  // "max-shapes", "crash") -------------------------------------------------
+  using EventListener = std::function<void(const Json& payload)>;
+  std::uint64_t on(std::string event, EventListener listener);
+  void off(std::uint64_t id);
+  [[nodiscard]] bool has_listeners(std::string_view event) const;
+  void emit(std::string_view event, const Json& payload);
+
+  // --- ids ----------------------------------------------------------------
+  [[nodiscard]] std::string create_id(std::string_view type_name);
+
+  // --- shapes -------------------------------------------------------------
+  Editor& create_shape(const ShapePartial& partial) { return create_shapes({partial}); }
+  Editor& create_shapes(const std::vector<ShapePartial>& partials);
+  Editor& update_shape(const ShapePartial& partial) { return update_shapes({partial}); }
+  Editor& update_shapes(const std::vector<ShapePartial>& partials);
+  Editor& delete_shape(const std::string& id) { return delete_shapes({id}); }
+  Editor& delete_shapes(const std::vector<std::string>& ids);
+  Editor& reparent_shapes(const std::vector<std::string>& ids, const std::string& parent_id,
+                          std::optional<std::string> insert_after = std::nullopt);
+
+  [[nodiscard]] const ShapeRecord* get_shape(std::string_view id) const { return store_.get_as<ShapeRecord>(id); }
+  [[nodiscard]] const std::unordered_set<std::string>& get_current_page_shape_ids() const;
+  [[nodiscard]] std::vector<const ShapeRecord*> get_current_page_shapes() const;
+  [[nodiscard]] std::vector<const ShapeRecord*> get_current_page_shapes_sorted() const;
+  [[nodiscard]] std::vector<std::string> get_sorted_child_ids_for_parent(const std::string& parent_id) const;
+  [[nodiscard]] std::string get_highest_index_for_parent(const std::string& parent_id);
+  [[nodiscard]] Mat get_shape_page_transform(std::string_view id) const;
+  [[nodiscard]] std::optional<Box> get_shape_page_bounds(std::string_view id);
+  [[nodiscard]] bool has_locked_ancestor(const ShapeRecord& shape) const;
+  [[nodiscard]] std::vector<std::string> get_descendant_ids(const std::string& id) const;
+
+  // --- assets -------------------------------------------------------------
+  Editor& create_assets(const std::vector<AssetRecord>& assets);
+  Editor& update_assets(const std::vector<AssetPartial>& partials);
+  Editor& delete_assets(const std::vector<std::string>& ids);
+  [[nodiscard]] std::vector<const AssetRecord*> get_assets() const;
+  [[nodiscard]] const AssetRecord* get_asset(std::string_view id) const { return store_.get_as<AssetRecord>(id); }
+
+  // --- pages --------------------------------------------------------------
+  [[nodiscard]] std::vector<const PageRecord*> get_pages() const;
+  [[nodiscard]] const std::string& get_current_page_id() const;
+  Editor& set_current_page(const std::string& page_id);
+  // Creates a page after the last one; returns its id, or nullopt at the
+  // 40-page limit.
+  std::optional<std::string> create_page(std::string name, std::optional<std::string> id = std::nullopt);
+  Editor& delete_page(const std::string& page_id);
+  Editor& rename_page(const std::string& page_id, std::string name);
+
+  // --- instance, page state, selection, document ---------------------------
+  [[nodiscard]] const InstanceRecord& get_instance_state() const;
+  // Merges the JSON fields into the instance record; not recorded unless
+  // the options ask.
+  Editor& update_instance_state(const Json& partial, RunOptions options = {HistoryMode::ignore, std::nullopt});
+  [[nodiscard]] const InstancePageStateRecord& get_current_page_state() const;
+  [[nodiscard]] const std::vector<std::string>& get_selected_shape_ids() const;
+  Editor& set_selected_shapes(const std::vector<std::string>& ids);
+  Editor& select(const std::vector<std::string>& ids) { return set_selected_shapes(ids); }
+  [[nodiscard]] const DocumentRecord& get_document_settings() const;
+  Editor& update_document_settings(const Json& partial);
+  [[nodiscard]] bool is_readonly() const { return get_instance_state().isReadonly; }
+
+  // --- styles for next shapes ------------------------------------------------
+  [[nodiscard]] std::string get_style_for_next_shape(std::string_view style_id) const;
+  Editor& set_style_for_next_shapes(std::string_view style_id, std::string value,
+                                    RunOptions options = {HistoryMode::ignore, std::nullopt});
+  Editor& set_opacity_for_next_shapes(double opacity, RunOptions options = {HistoryMode::ignore, std::nullopt});
+
+  // --- snapshots ------------------------------------------------------------
+  // {document: {store, schema}, session: {...}}; fails with "Session state is
+  // not ready yet" before the instance record exists.
+  [[nodiscard]] Json get_snapshot() const;
+  Editor& load_snapshot(const Json& snapshot, bool force_overwrite_session_state = false);
+
+  // Puts the local user's record from the user preferences (outside the undo
+  // history); called at start and after every preference change.
+  Editor& put_local_user();
+
+ private:
+  void register_reactions();
+  void start();
+  [[nodiscard]] std::string page_state_id(const std::string& page_id) const {
+    return "instance_page_state:" + page_id;
+  }
+  [[nodiscard]] std::string choose_parent(const ShapePartial& partial,
+                                          const std::unordered_set<std::string>& batch_ids) const;
+  [[nodiscard]] const ShapeRecord* topmost_container_at(PagePoint point, std::string_view child_type) const;
+  [[nodiscard]] bool point_in_shape(const ShapeRecord& shape, PagePoint point) const;
+  void apply_props_patch(ShapeProps& props, const Json& patch, const std::string& type) const;
+  void cleanup_after_shape_deletions();
+  void normalise_selection(const InstancePageStateRecord& state);
+  [[nodiscard]] Json session_state_snapshot() const;
+  void apply_session_state(const Json& session, bool force);
+
+  Host& host_;
+  RandomPool random_;
+  Store store_;
+  HistoryManager history_;
+  ShapeIndex index_;
+  ShapeBehaviours behaviours_;
+  UserPreferencesStore preferences_;
+  bool ignore_shape_lock_ = false;
+  int run_depth_ = 0;
+  std::optional<std::string> crash_error_;
+  struct ListenerEntry {
+    std::string event;
+    EventListener listener;
+  };
+  std::map<std::uint64_t, ListenerEntry> listeners_;
+  std::uint64_t next_listener_ = 1;
+  // Shapes deleted during the current operation, for one cleanup pass at its end.
+  std::unordered_set<std::string> deleted_shapes_;
+  std::unordered_set<std::string> touched_parents_;
+  std::string last_current_page_;
+};
+
+}  // namespace penvas

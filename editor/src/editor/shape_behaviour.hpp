@@ -1,0 +1,50 @@
+#pragma once
+
+#include "store/records.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace penvas {
+
+class Editor;
+
+// What the editor's operations need to know about a shape type. The shape
+// utils of each type fill this in; until a type's util exists the defaults
+// below apply (sized types use their w and h; arrows and lines their points;
+// freehand strokes, whose points need decoding, report an empty box at their
+// origin).
+class ShapeBehaviour {
+ public:
+  virtual ~ShapeBehaviour() = default;
+  // The geometry's bounding box in the shape's own space.
+  [[nodiscard]] virtual Box local_bounds(Editor& editor, const ShapeRecord& shape) const;
+  // Whether a new shape of `child_type` created over this one becomes its child.
+  [[nodiscard]] virtual bool can_receive_new_children(const ShapeRecord& shape, std::string_view child_type) const;
+  // Whether children are drawn (and hit) only inside this shape's box.
+  [[nodiscard]] virtual bool clips_children(const ShapeRecord& shape) const;
+  // May replace a record about to be created or updated.
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_before_create(Editor&, const ShapeRecord&) const {
+    return std::nullopt;
+  }
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_before_update(Editor&, const ShapeRecord& /*previous*/,
+                                                                    const ShapeRecord& /*next*/) const {
+    return std::nullopt;
+  }
+};
+
+class ShapeBehaviours {
+ public:
+  ShapeBehaviours();
+  // Fails with "No shape util found for type "<type>"" for an unregistered type.
+  [[nodiscard]] const ShapeBehaviour& of(std::string_view type) const;
+  void replace(std::string_view type, std::unique_ptr<ShapeBehaviour> behaviour);
+
+ private:
+  std::unordered_map<std::string, std::unique_ptr<ShapeBehaviour>> by_type_;
+};
+
+}  // namespace penvas

@@ -1,0 +1,156 @@
+#include "editor/editor.hpp"
+
+#include <stdexcept>
+
+namespace penvas {
+
+namespace {
+
+template <class T>
+std::optional<T> read(const Json& object, const char* key) {
+  if (!object.is_object()) return std::nullopt;
+  const auto it = object.find(key);
+  if (it == object.end()) return std::nullopt;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (it->is_boolean()) return it->get<bool>();
+  } else if constexpr (std::is_same_v<T, double>) {
+    if (it->is_number()) return it->get<double>();
+  } else {
+    if (it->is_string()) return it->get<std::string>();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Json Editor::session_state_snapshot() const {
+  const auto* instance = store_.get_as<InstanceRecord>("instance:instance");
+  if (instance == nullptr) throw std::runtime_error("Session state is not ready yet");
+  Json page_states = Json::array();
+  for (const auto* page : get_pages()) {
+    const auto* camera = store_.get_as<CameraRecord>("camera:" + page->id);
+    const auto* state = store_.get_as<InstancePageStateRecord>(page_state_id(page->id));
+    Json entry = {{"pageId", page->id},
+                  {"camera", camera ? Json{{"x", camera->x}, {"y", camera->y}, {"z", camera->z}}
+                                    : Json{{"x", 0}, {"y", 0}, {"z", 1}}},
+                  {"selectedShapeIds", state ? Json(state->selectedShapeIds) : Json::array()},
+                  {"focusedGroupId", state && state->focusedGroupId ? Json(*state->focusedGroupId) : Json(nullptr)}};
+    page_states.push_back(std::move(entry));
+  }
+  return Json{{"version", 0},
+              {"currentPageId", instance->currentPageId},
+              {"exportBackground", instance->exportBackground},
+              {"isFocusMode", instance->isFocusMode},
+              {"isDebugMode", instance->isDebugMode},
+              {"isToolLocked", instance->isToolLocked},
+              {"isGridMode", instance->isGridMode},
+              {"pageStates", page_states}};
+}
+
+Json Editor::get_snapshot() const {
+  Json session = session_state_snapshot();
+  StoreSnapshot document = store_.get_store_snapshot(Scope::document);
+  // Moved, not copied: a page of shapes makes a large tree.
+  Json out = Json::object();
+  out["document"] = Json::object();
+  out["document"]["store"] = std::move(document.store);
+  out["document"]["schema"] = std::move(document.schema);
+  out["session"] = std::move(session);
+  return out;
+}
+
+void Editor::apply_session_state(const Json& session, bool force) {
+  if (!session.is_object()) return;
+  InstanceRecord instance = get_instance_state();
+  if (const auto page = read<std::string>(session, "currentPageId"); page && store_.get_as<PageRecord>(*page)) {
+    instance.currentPageId = *page;
+  }
+  if (force) {
+    if (auto v = read<bool>(session, "isDebugMode")) instance.isDebugMode = *v;
+    if (auto v = read<bool>(session, "isFocusMode")) instance.isFocusMode = *v;
+    if (auto v = read<bool>(session, "isToolLocked")) instance.isToolLocked = *v;
+    if (auto v = read<bool>(session, "isGridMode")) instance.isGridMode = *v;
+    if (auto v = read<bool>(session, "exportBackground")) instance.exportBackground = *v;
+  }
+  std::vector<Record> updates{instance};
+  if (const auto states = session.find("pageStates"); states != session.end() && states->is_array()) {
+    for (const auto& entry : *states) {
+      const auto page_id = read<std::string>(entry, "pageId");
+      if (!page_id || !store_.get_as<PageRecord>(*page_id)) continue;
+      if (const auto camera_json = entry.find("camera"); camera_json != entry.end()) {
+        const auto* current = store_.get_as<CameraRecord>("camera:" + *page_id);
+        CameraRecord camera = current ? *current : CameraRecord{};
+        camera.id = "camera:" + *page_id;
+        camera.x = read<double>(*camera_json, "x").value_or(camera.x);
+        camera.y = read<double>(*camera_json, "y").value_or(camera.y);
+        camera.z = read<double>(*camera_json, "z").value_or(camera.z);
+        updates.emplace_back(std::move(camera));
+      }
+      const auto* current_state = store_.get_as<InstancePageStateRecord>(page_state_id(*page_id));
+      InstancePageStateRecord state = current_state ? *current_state : InstancePageStateRecord{};
+      state.id = page_state_id(*page_id);
+      state.pageId = *page_id;
+      state.selectedShapeIds.clear();
+      if (const auto ids = entry.find("selectedShapeIds"); ids != entry.end() && ids->is_array()) {
+        for (const auto& id : *ids) {
+          if (id.is_string() && store_.has(id.get<std::string>())) state.selectedShapeIds.push_back(id.get<std::string>());
+        }
+      }
+      const auto group = read<std::string>(entry, "focusedGroupId");
+      state.focusedGroupId = group && store_.has(*group) ? group : std::nullopt;
+      updates.emplace_back(std::move(state));
+    }
+  }
+  store_.put(std::move(updates));
+}
+
+Editor& Editor::load_snapshot(const Json& snapshot, bool force_overwrite_session_state) {
+  const Json* document_ptr = nullptr;
+  Json session;
+  if (snapshot.is_object() && snapshot.contains("document")) {
+    document_ptr = &snapshot["document"];
+    session = snapshot.value("session", Json());
+  } else if (snapshot.is_object() && snapshot.contains("store") && snapshot.contains("schema")) {
+    document_ptr = &snapshot;
+  } else {
+    throw std::invalid_argument("Editor.loadSnapshot: expected a snapshot with a document");
+  }
+  const Json& document = *document_ptr;
+  if (!document.is_object() || !document.contains("store") || !document.contains("schema")) {
+    throw std::invalid_argument("Editor.loadSnapshot: expected a snapshot with a document");
+  }
+  run(
+      [&] {
+        const auto* existing = store_.get_as<InstanceRecord>("instance:instance");
+        std::optional<InstanceRecord> remembered;
+        std::optional<Json> remembered_session;
+        if (existing != nullptr) {
+          remembered = *existing;
+          remembered_session = session_state_snapshot();
+        }
+        store_.load_store_snapshot(document["store"], document["schema"]);
+        if (remembered) {
+          InstanceRecord instance = get_instance_state();
+          instance.isFocusMode = remembered->isFocusMode;
+          instance.isDebugMode = remembered->isDebugMode;
+          instance.isToolLocked = remembered->isToolLocked;
+          instance.exportBackground = remembered->exportBackground;
+          instance.screenBounds = remembered->screenBounds;
+          instance.insets = remembered->insets;
+          instance.isGridMode = remembered->isGridMode;
+          instance.isFocused = remembered->isFocused;
+          instance.devicePixelRatio = remembered->devicePixelRatio;
+          instance.isCoarsePointer = remembered->isCoarsePointer;
+          instance.isReadonly = remembered->isReadonly;
+          store_.put({instance});
+          apply_session_state(*remembered_session, false);
+        }
+        if (!session.is_null()) apply_session_state(session, force_overwrite_session_state);
+        store_.ensure_store_is_usable();
+        last_current_page_ = get_current_page_id();
+      },
+      {HistoryMode::ignore, std::nullopt});
+  return *this;
+}
+
+}  // namespace penvas

@@ -1,0 +1,75 @@
+#include "support/editor_fixture.hpp"
+#include "support/screenshot_import.hpp"
+
+namespace penvas {
+namespace {
+
+using Snapshots = testing::EditorTest;
+
+TEST_F(Snapshots, TheFirstImportGivesExactlyTheDocumentRecordsAndOnePageState) {
+  testing::import_screenshot(editor, 800, 600);
+  EXPECT_FALSE(editor.can_undo());
+  const Json snapshot = editor.get_snapshot();
+  std::multiset<std::string> kinds;
+  for (const auto& [id, record] : snapshot["document"]["store"].items()) {
+    kinds.insert(record["typeName"].get<std::string>() +
+                 (record.contains("type") ? "/" + record["type"].get<std::string>() : std::string()));
+  }
+  EXPECT_EQ(kinds, (std::multiset<std::string>{"document", "page", "user", "asset/image", "shape/frame", "shape/image",
+                                                "shape/text", "shape/text", "shape/text", "shape/text"}));
+  EXPECT_EQ(snapshot["session"]["pageStates"].size(), 1U);
+  EXPECT_EQ(snapshot["document"]["schema"]["schemaVersion"], 2);
+  EXPECT_EQ(snapshot["document"]["schema"]["sequences"]["com.penvas.shape.note"], 12);
+  testing::import_screenshot(editor, 800, 600);
+  EXPECT_EQ(editor.get_assets().size(), 2U) << "a second import keeps the first asset";
+}
+
+TEST_F(Snapshots, RoundTripIntoANewEditorGivesTheSameSnapshot) {
+  testing::import_screenshot(editor, 640, 480);
+  editor.create_shape(geo("shape:box", 20, 20));
+  editor.select({"shape:box"});
+  editor.update_instance_state({{"isGridMode", true}});
+  const Json snapshot = editor.get_snapshot();
+
+  testing::FakeHost other_host(99);
+  other_host.storage = host.storage;  // same user preferences
+  Editor copy(other_host, EditorOptions{snapshot});
+  EXPECT_EQ(copy.get_snapshot(), snapshot);
+  EXPECT_TRUE(copy.get_instance_state().isGridMode) << "creating from a snapshot overwrites the session flags";
+  EXPECT_FALSE(copy.can_undo());
+  EXPECT_EQ(copy.get_current_page_shape_ids(), editor.get_current_page_shape_ids());
+
+  Editor plain(other_host);
+  plain.load_snapshot(snapshot);
+  EXPECT_FALSE(plain.get_instance_state().isGridMode) << "without the overwrite the editor keeps its own flags";
+  EXPECT_EQ(plain.get_selected_shape_ids(), std::vector<std::string>{"shape:box"});
+}
+
+TEST_F(Snapshots, LoadingFallsBackToTheFirstPageAndRefusesOtherSchemas) {
+  Json snapshot = editor.get_snapshot();
+  snapshot["session"]["currentPageId"] = "page:gone";
+  editor.load_snapshot(snapshot);
+  EXPECT_EQ(editor.get_current_page_id(), "page:page");
+
+  Json bad = snapshot;
+  bad["document"]["schema"]["schemaVersion"] = 7;
+  try {
+    editor.load_snapshot(bad);
+    FAIL() << "accepted";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Failed to migrate snapshot: migration-error");
+  }
+}
+
+TEST_F(Snapshots, ASnapshotNeedsTheSessionState) {
+  editor.store().remove({"instance:instance"});
+  try {
+    (void)editor.get_snapshot();
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Session state is not ready yet");
+  }
+}
+
+}  // namespace
+}  // namespace penvas

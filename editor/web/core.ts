@@ -1,0 +1,244 @@
+import type {
+  AssetPartial,
+  AssetRecord,
+  Box,
+  JsonObject,
+  JsonValue,
+  PenvasHost,
+  RunOptions,
+  ShapePartial,
+  ShapeRecord,
+  Snapshot,
+  StoreChange,
+} from './types';
+
+// The Emscripten module as the generated penvas.js exposes it.
+interface PenvasModule {
+  penvasHosts: Record<number, RegisteredHost>;
+  UTF8ToString(ptr: number): string;
+  stringToUTF8(text: string, ptr: number, maxBytes: number): void;
+  lengthBytesUTF8(text: string): number;
+  _malloc(size: number): number;
+  _free(ptr: number): void;
+  _penvas_core_version(): number;
+  _penvas_editor_create(hostId: number, options: number): number;
+  _penvas_editor_dispose(handle: number): void;
+  _penvas_editor_call(handle: number, method: number, args: number): number;
+  _penvas_last_error(): number;
+}
+
+type ModuleFactory = (options?: object) => Promise<PenvasModule>;
+
+interface RegisteredHost extends PenvasHost {
+  onChange(json: string): void;
+  onEvent(name: string, json: string): void;
+}
+
+export class PenvasError extends Error {
+  override name = 'PenvasError';
+}
+
+// Loads the WebAssembly core once; `url` is where penvas.js is served.
+export async function loadPenvas(url = '/penvas.js'): Promise<PenvasCore> {
+  const imported = (await import(/* @vite-ignore */ url)) as { default: ModuleFactory };
+  const module = await imported.default();
+  module.penvasHosts = {};
+  return new PenvasCore(module);
+}
+
+export class PenvasCore {
+  private nextHostId = 1;
+
+  constructor(private readonly module: PenvasModule) {}
+
+  get version(): string {
+    return this.module.UTF8ToString(this.module._penvas_core_version());
+  }
+
+  // Creates an editor; with a snapshot the drawing and its session state come from it.
+  createEditor(host: PenvasHost, options: { snapshot?: Snapshot } = {}): PenvasEditor {
+    const hostId = this.nextHostId++;
+    const listeners = new EditorListeners();
+    this.module.penvasHosts[hostId] = {
+      ...host,
+      onChange: (json) => listeners.change(JSON.parse(json) as StoreChange),
+      onEvent: (name, json) => listeners.event(name, JSON.parse(json) as JsonValue),
+    };
+    const handle = this.withStrings([JSON.stringify(options)], ([opts]) =>
+      this.module._penvas_editor_create(hostId, opts),
+    );
+    if (handle === 0) {
+      delete this.module.penvasHosts[hostId];
+      throw new PenvasError(this.module.UTF8ToString(this.module._penvas_last_error()));
+    }
+    return new PenvasEditor(this, handle, hostId, listeners);
+  }
+
+  /** @internal */
+  call(handle: number, method: string, args: object): JsonValue {
+    const answer = this.withStrings([method, JSON.stringify(args)], ([m, a]) =>
+      this.module.UTF8ToString(this.module._penvas_editor_call(handle, m, a)),
+    );
+    const parsed = JSON.parse(answer) as { ok?: JsonValue; error?: string };
+    if (parsed.error !== undefined) throw new PenvasError(parsed.error);
+    return parsed.ok ?? null;
+  }
+
+  /** @internal */
+  dispose(handle: number, hostId: number): void {
+    this.module._penvas_editor_dispose(handle);
+    delete this.module.penvasHosts[hostId];
+  }
+
+  // Strings go through the heap rather than the stack: snapshots of a full
+  // page run to megabytes.
+  private withStrings<T>(texts: string[], fn: (pointers: number[]) => T): T {
+    const pointers = texts.map((text) => {
+      const size = this.module.lengthBytesUTF8(text) + 1;
+      const ptr = this.module._malloc(size);
+      this.module.stringToUTF8(text, ptr, size);
+      return ptr;
+    });
+    try {
+      return fn(pointers);
+    } finally {
+      for (const ptr of pointers) this.module._free(ptr);
+    }
+  }
+}
+
+type ChangeListener = (change: StoreChange) => void;
+type EventListener = (payload: JsonValue) => void;
+
+class EditorListeners {
+  readonly changes = new Set<ChangeListener>();
+  readonly events = new Map<string, Set<EventListener>>();
+
+  change(change: StoreChange): void {
+    for (const listener of [...this.changes]) listener(change);
+  }
+
+  event(name: string, payload: JsonValue): void {
+    for (const listener of [...(this.events.get(name) ?? [])]) listener(payload);
+  }
+}
+
+// One editor instance inside the core. Every method is synchronous; failures
+// throw PenvasError with the core's message.
+export class PenvasEditor {
+  private disposed = false;
+
+  constructor(
+    private readonly core: PenvasCore,
+    private readonly handle: number,
+    private readonly hostId: number,
+    private readonly listeners: EditorListeners,
+  ) {}
+
+  // Calls `listener` with each flush's diff; returns the unsubscribe function.
+  // The core serialises diffs only while someone listens, so large
+  // operations without listeners skip that cost.
+  subscribe(listener: ChangeListener): () => void {
+    this.listeners.changes.add(listener);
+    if (this.listeners.changes.size === 1) this.call('setSubscribed', { on: true });
+    return () => {
+      if (this.listeners.changes.delete(listener) && this.listeners.changes.size === 0 && !this.disposed) {
+        this.call('setSubscribed', { on: false });
+      }
+    };
+  }
+
+  // "max-shapes", "crash", "history" ({canUndo, canRedo}).
+  on(event: string, listener: EventListener): () => void {
+    const set = this.listeners.events.get(event) ?? new Set<EventListener>();
+    set.add(listener);
+    this.listeners.events.set(event, set);
+    return () => set.delete(listener);
+  }
+
+  call(method: string, args: object = {}): JsonValue {
+    if (this.disposed) throw new PenvasError('The editor was disposed');
+    return this.core.call(this.handle, method, args);
+  }
+
+  // Runs the calls as one transaction; returns each call's result.
+  run(options: RunOptions, calls: { method: string; args?: object }[]): JsonValue[] {
+    return this.call('run', { options, calls }) as JsonValue[];
+  }
+
+  createShapes(shapes: ShapePartial[]): void {
+    this.call('createShapes', { shapes });
+  }
+  updateShapes(shapes: ShapePartial[]): void {
+    this.call('updateShapes', { shapes });
+  }
+  deleteShapes(ids: string[]): void {
+    this.call('deleteShapes', { ids });
+  }
+  getShape(id: string): ShapeRecord | null {
+    return this.call('getShape', { id }) as ShapeRecord | null;
+  }
+  getCurrentPageShapeIds(): string[] {
+    return this.call('getCurrentPageShapeIds') as string[];
+  }
+  // Exact for boxes, frames, images, notes, arrows and lines; text is measured
+  // by the host; freehand strokes report an empty box at their origin until
+  // their geometry is available.
+  getShapePageBounds(id: string): Box | null {
+    return this.call('getShapePageBounds', { id }) as Box | null;
+  }
+  createAssets(assets: Omit<AssetRecord, 'typeName' | 'meta'>[]): void {
+    this.call('createAssets', { assets });
+  }
+  updateAssets(assets: AssetPartial[]): void {
+    this.call('updateAssets', { assets });
+  }
+  deleteAssets(ids: string[]): void {
+    this.call('deleteAssets', { ids });
+  }
+  getAssets(): AssetRecord[] {
+    return this.call('getAssets') as AssetRecord[];
+  }
+  getSnapshot(): Snapshot {
+    return this.call('getSnapshot') as unknown as Snapshot;
+  }
+  loadSnapshot(snapshot: Snapshot, options: { forceOverwriteSessionState?: boolean } = {}): void {
+    this.call('loadSnapshot', { snapshot, ...options });
+  }
+  setStyleForNextShapes(style: string, value: string): void {
+    this.call('setStyleForNextShapes', { style, value });
+  }
+  getStyleForNextShape(style: string): string {
+    return this.call('getStyleForNextShape', { style }) as string;
+  }
+  markHistoryStoppingPoint(name?: string): string {
+    return this.call('markHistoryStoppingPoint', name === undefined ? {} : { name }) as string;
+  }
+  undo(): void {
+    this.call('undo');
+  }
+  redo(): void {
+    this.call('redo');
+  }
+  bailToMark(id: string): void {
+    this.call('bailToMark', { id });
+  }
+  canUndo(): boolean {
+    return this.call('canUndo') as boolean;
+  }
+  canRedo(): boolean {
+    return this.call('canRedo') as boolean;
+  }
+  getUserPreferences(): JsonObject {
+    return this.call('getUserPreferences') as JsonObject;
+  }
+  updateUserPreferences(partial: JsonObject): JsonObject {
+    return this.call('updateUserPreferences', { partial }) as JsonObject;
+  }
+
+  dispose(): void {
+    if (this.disposed) return;
+    this.disposed = true;
+    this.core.dispose(this.handle, this.hostId);
+  }
+}
