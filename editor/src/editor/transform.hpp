@@ -1,13 +1,10 @@
 #pragma once
 
+#include "geometry/spaces.hpp"
+
 #include <cmath>
 
 namespace penvas {
-
-struct PagePoint {
-  double x = 0;
-  double y = 0;
-};
 
 // A 2D affine transform [a c e; b d f]: shape space -> parent (or page) space.
 struct Mat {
