@@ -1,5 +1,7 @@
 #include "export/export_options.hpp"
 
+#include "store/validation.hpp"
+
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -8,15 +10,6 @@ namespace penvas {
 namespace {
 
 using nlohmann::json;
-
-std::string kind_of(const json& value) {
-  if (value.is_null()) return "null";
-  if (value.is_boolean()) return "a boolean";
-  if (value.is_number()) return "a number";
-  if (value.is_string()) return "a string";
-  if (value.is_array()) return "an array";
-  return "an object";
-}
 
 [[noreturn]] void fail(const std::string& path, const std::string& message) {
   throw ExportOptionsError("At " + path + ": " + message);
@@ -32,7 +25,7 @@ std::string describe(const json& value) {
 }
 
 double read_finite(const json& value, const std::string& path) {
-  if (!value.is_number()) fail(path, "Expected number, got " + kind_of(value));
+  if (!value.is_number()) fail(path, "Expected number, got " + kind_of(&value));
   const double number = value.get<double>();
   if (!std::isfinite(number)) fail(path, "Expected a finite number, got " + describe(value));
   return number;
@@ -51,12 +44,12 @@ double read_non_negative(const json& value, const std::string& path) {
 }
 
 bool read_bool(const json& value, const std::string& path) {
-  if (!value.is_boolean()) fail(path, "Expected boolean, got " + kind_of(value));
+  if (!value.is_boolean()) fail(path, "Expected boolean, got " + kind_of(&value));
   return value.get<bool>();
 }
 
 PageBox read_box(const json& value, const std::string& path) {
-  if (!value.is_object()) fail(path, "Expected object, got " + kind_of(value));
+  if (!value.is_object()) fail(path, "Expected object, got " + kind_of(&value));
   auto member = [&](const char* key) -> const json& {
     const auto it = value.find(key);
     if (it == value.end()) fail(path + "." + key, "Expected number, got undefined");
@@ -72,7 +65,7 @@ PageBox read_box(const json& value, const std::string& path) {
 ExportOptions parse_export_options(const json& options) {
   const std::string root = "exportOptions";
   if (options.is_null()) return {};
-  if (!options.is_object()) fail(root, "Expected object, got " + kind_of(options));
+  if (!options.is_object()) fail(root, "Expected object, got " + kind_of(&options));
 
   ExportOptions result;
   // A field is read only when present and not null.
@@ -97,7 +90,7 @@ ExportOptions parse_export_options(const json& options) {
   if (const json* v = field("darkMode")) result.dark_mode = read_bool(*v, path("darkMode"));
   if (const json* v = field("preserveAspectRatio")) {
     if (!v->is_string()) {
-      fail(path("preserveAspectRatio"), "Expected string, got " + kind_of(*v));
+      fail(path("preserveAspectRatio"), "Expected string, got " + kind_of(v));
     }
     result.preserve_aspect_ratio = v->get<std::string>();
   }
