@@ -172,7 +172,9 @@ template <HasFields T>
 struct Codec<T> {
   static void decode(const Json* j, T& out, const Path& path) {
     if (j == nullptr || !j->is_object()) path.fail("Expected object, got " + kind_of(j));
-    decode_fields(*j, out, path);
+    // Every key counted here is a declared field, so a full count leaves no
+    // key to reject and spares the quadratic name comparison below.
+    if (decode_fields(*j, out, path) == j->size()) return;
     for (const auto& item : j->items()) {
       const std::string& key = item.key();
       bool known = false;
@@ -180,16 +182,20 @@ struct Codec<T> {
       if (!known) Path(path, key).fail("Unexpected property");
     }
   }
-  // Decodes the declared fields only (records check unknown keys themselves).
-  static void decode_fields(const Json& j, T& out, const Path& path) {
+  // Decodes the declared fields only (records check unknown keys themselves)
+  // and returns how many of them were present.
+  static std::size_t decode_fields(const Json& j, T& out, const Path& path) {
+    std::size_t present = 0;
     T::fields(out, [&](const char* name, auto& member, auto... checks) {
       using M = std::remove_cvref_t<decltype(member)>;
       const auto it = j.find(name);
       const Json* value = it == j.end() ? nullptr : &*it;
+      if (value != nullptr) ++present;
       const Path here(path, name);
       decode_member<M>(value, member, here);
       (run_check(checks, member, here), ...);
     });
+    return present;
   }
   static Json encode(const T& v) {
     Json out = Json::object();

@@ -112,8 +112,16 @@ void collect_types(std::vector<std::string_view>& out) {
   }
 }
 
+// `present` counts the declared fields found in `j`; with `id`, `typeName`
+// and the extras all there, nothing is left to reject.
 template <class R>
-void reject_unknown_keys(const Json& j, R& record, const Path& root, std::initializer_list<std::string_view> extra) {
+void reject_unknown_keys(const Json& j, R& record, const Path& root, std::size_t present,
+                         std::initializer_list<std::string_view> extra) {
+  present += 2;
+  for (auto e : extra) {
+    if (j.contains(e)) ++present;
+  }
+  if (present == j.size()) return;
   for (const auto& item : j.items()) {
     const std::string& key = item.key();
     bool known = key == "id" || key == "typeName";
@@ -129,9 +137,12 @@ R decode_typed(const Json& j, const std::string& id, const Path& untyped) {
   R record{};
   record.id = id;
   const Json* type = member(j, "type");
-  std::vector<std::string_view> known;
-  collect_types<Variant>(known);
-  std::sort(known.begin(), known.end());
+  static const std::vector<std::string_view> known = [] {
+    std::vector<std::string_view> types;
+    collect_types<Variant>(types);
+    std::sort(types.begin(), types.end());
+    return types;
+  }();
   if (type == nullptr || !type->is_string()) {
     Path(untyped, "type").fail(unknown_type_message(known, type == nullptr ? "undefined" : type->dump()));
   }
@@ -139,7 +150,7 @@ R decode_typed(const Json& j, const std::string& id, const Path& untyped) {
   const std::string root_text =
       std::string(R::kTypeName) + "(type = " + type_text + ")";
   const Path root(root_text);
-  Codec<R>::decode_fields(j, record, root);
+  const std::size_t present = Codec<R>::decode_fields(j, record, root);
   Variant props;
   if (!decode_variant(type_text, member(j, "props"), props, Path(root, "props"))) {
     Path(untyped, "type").fail(unknown_type_message(known, type_text));
@@ -149,7 +160,7 @@ R decode_typed(const Json& j, const std::string& id, const Path& untyped) {
   } else {
     record.props = std::get<0>(std::move(props));
   }
-  reject_unknown_keys(j, record, root, {"type", "props"});
+  reject_unknown_keys(j, record, root, present, {"type", "props"});
   return record;
 }
 
@@ -157,8 +168,8 @@ template <class R>
 R decode_plain(const Json& j, const std::string& id, const Path& root) {
   R record{};
   record.id = id;
-  Codec<R>::decode_fields(j, record, root);
-  reject_unknown_keys(j, record, root, {});
+  const std::size_t present = Codec<R>::decode_fields(j, record, root);
+  reject_unknown_keys(j, record, root, present, {});
   return record;
 }
 
