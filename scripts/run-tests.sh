@@ -11,13 +11,13 @@ npx tsc --noEmit -p tsconfig.json
 
 echo "== TypeScript unit tests"
 node tools/build-tests.mjs
-node --test --test-reporter=spec build/ts-tests
+node --test build/ts-tests
 
 echo "== browser end to end (headless Chromium)"
-node --test --test-reporter=spec --test-concurrency=1 tests/e2e/browser
+node --test --test-concurrency=1 tests/e2e/browser
 
 if compgen -G "tests/e2e/desktop/*.test.mjs" >/dev/null; then
   echo "== desktop end to end (markleaf under Xvfb)"
   xvfb-run -a -s "-screen 0 1920x1080x24" \
-    node --test --test-reporter=spec --test-concurrency=1 tests/e2e/desktop
+    node --test --test-concurrency=1 tests/e2e/desktop
 fi

@@ -58,7 +58,7 @@ struct QueuedRunner final : runtime::TaskRunner {
 };
 
 // A probe command per argument type that echoes what it decoded.
-bridge::Command probe(std::string name, std::vector<bridge::ArgSpec> args, std::vector<std::string>& effects) {
+bridge::Command probe(std::string name, std::vector<bridge::ArgDecl> args, std::vector<std::string>& effects) {
   return {std::move(name), std::move(args), bridge::RunsOn::main_thread,
           bridge::answer_with([&effects](const bridge::CommandArgs& a) {
             effects.push_back("ran");

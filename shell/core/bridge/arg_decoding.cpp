@@ -62,16 +62,16 @@ std::string invalid_type(const json& value, std::string_view expected) {
   return "invalid type: " + describe(value) + ", expected " + std::string(expected);
 }
 
-std::variant<CommandArgs, CommandError> decode_args(std::string_view command, std::span<const ArgSpec> specs,
+std::variant<CommandArgs, CommandError> decode_args(std::string_view command, std::span<const ArgDecl> decls,
                                                     const json& args) {
   CommandArgs decoded;
-  for (const ArgSpec& spec : specs) {
-    const auto found = args.is_object() ? args.find(spec.key) : args.end();
-    if (!args.is_object() || found == args.end()) return CommandError{missing_required_key(command, spec.key)};
-    auto value = decode_value(spec.type, *found);
+  for (const ArgDecl& decl : decls) {
+    const auto found = args.is_object() ? args.find(decl.key) : args.end();
+    if (!args.is_object() || found == args.end()) return CommandError{missing_required_key(command, decl.key)};
+    auto value = decode_value(decl.type, *found);
     if (auto* description = std::get_if<std::string>(&value))
-      return CommandError{invalid_args(spec.key, command, *description)};
-    decoded.set(spec.key, std::move(std::get<ArgValue>(value)));
+      return CommandError{invalid_args(decl.key, command, *description)};
+    decoded.set(decl.key, std::move(std::get<ArgValue>(value)));
   }
   return decoded;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bridge/arg_spec.hpp"
+#include "bridge/arg_decl.hpp"
 #include "bridge/command_args.hpp"
 #include "bridge/command_outcome.hpp"
 
@@ -12,11 +12,11 @@
 
 namespace markleaf::bridge {
 
-// Decodes `args` against `specs` in their order; the first failure becomes the
-// matching bridge message. Keys match exactly; keys not in `specs` are ignored.
+// Decodes `args` against `decls` in their order; the first failure becomes the
+// matching bridge message. Keys match exactly; keys not in `decls` are ignored.
 // A non-object `args` is read as an empty object.
 [[nodiscard]] std::variant<CommandArgs, CommandError> decode_args(std::string_view command,
-                                                                  std::span<const ArgSpec> specs,
+                                                                  std::span<const ArgDecl> decls,
                                                                   const nlohmann::json& args);
 
 // "invalid type: <what the value is>, expected <expected>": the description

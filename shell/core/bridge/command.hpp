@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bridge/arg_spec.hpp"
+#include "bridge/arg_decl.hpp"
 #include "bridge/command_args.hpp"
 #include "bridge/command_outcome.hpp"
 
@@ -27,7 +27,7 @@ using CommandBody = std::function<void(const CommandArgs&, Reply)>;
 // One row of the command table.
 struct Command {
   std::string name;
-  std::vector<ArgSpec> args;
+  std::vector<ArgDecl> args;
   RunsOn runs_on = RunsOn::main_thread;
   CommandBody body;
 };

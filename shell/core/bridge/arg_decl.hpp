@@ -11,7 +11,7 @@ enum class ArgType {
   json_record,  // a JSON object, handed to the body as it is
 };
 
-struct ArgSpec {
+struct ArgDecl {
   std::string key;
   ArgType type;
 };
