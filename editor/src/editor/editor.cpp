@@ -1,5 +1,6 @@
 #include "editor/editor.hpp"
 
+#include "shapes/builtin_shapes.hpp"
 
 #include <stdexcept>
 
@@ -83,6 +84,7 @@ Editor::Editor(Host& host, EditorOptions options)
   preferences_.on_change([this](const UserPreferences&) {
     if (store_.has("instance:instance")) put_local_user();
   });
+  register_builtin_shapes(behaviours_);
   register_reactions();
   if (options.snapshot) {
     run([&] { load_snapshot(*options.snapshot, true); }, {HistoryMode::ignore, std::nullopt});

@@ -1,6 +1,7 @@
 #include "penvas/editor_api.hpp"
 
 #include "editor/editor.hpp"
+#include "editor/json_api_table.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -65,12 +66,12 @@ Json records_json(const std::vector<const T*>& records) {
   return out;
 }
 
-using Handler = Json (*)(Editor&, Host&, const Json&);
-
 Json call_inside(Editor& editor, Host& host, const std::string& method, const Json& args);
 
-const std::unordered_map<std::string, Handler>& handlers() {
-  static const std::unordered_map<std::string, Handler> table = {
+}  // namespace
+
+void add_store_handlers(ApiTable& out) {
+  const ApiTable table = {
       {"getShape",
        [](Editor& e, Host&, const Json& a) -> Json {
          const auto* shape = e.get_shape(a.at("id").get<std::string>());
@@ -266,6 +267,20 @@ const std::unordered_map<std::string, Handler>& handlers() {
       {"getCrashError",
        [](Editor& e, Host&, const Json&) -> Json { return e.crash_error() ? Json(*e.crash_error()) : Json(nullptr); }},
   };
+  out.insert(table.begin(), table.end());
+}
+
+namespace {
+
+const ApiTable& handlers() {
+  static const ApiTable table = [] {
+    ApiTable all;
+    add_store_handlers(all);
+    add_shape_handlers(all);
+    add_input_handlers(all);
+    add_export_handlers(all);
+    return all;
+  }();
   return table;
 }
 

@@ -7,10 +7,35 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace penvas {
 
 class Editor;
+
+// How a shape is being drawn: on the canvas, or into an exported SVG.
+struct SvgRenderContext {
+  bool for_export = false;
+  bool dark_mode = false;
+  // The camera's zoom on the canvas (1 in exports), for details that stay a
+  // constant size on screen.
+  double zoom = 1;
+  // Exports prefix every id they define ("export_3_") so that two exports
+  // inlined into one page never clash.
+  std::string export_prefix;
+};
+
+// A shape's drawing, in the shape's own space (the caller applies its page
+// transform, opacity and clip).
+struct ShapeSvg {
+  std::string markup;
+  // Drawn below every foreground layer (frames' fill).
+  std::optional<std::string> background;
+  // Definitions the markup refers to (patterns, gradients), each complete.
+  std::vector<std::string> defs;
+  // Font faces the markup uses, by face key ("draw_normal_normal").
+  std::vector<std::string> font_faces;
+};
 
 // What the editor's operations need to know about a shape type. The shape
 // utils of each type fill this in; until a type's util exists the defaults
@@ -32,6 +57,11 @@ class ShapeBehaviour {
   }
   [[nodiscard]] virtual std::optional<ShapeRecord> on_before_update(Editor&, const ShapeRecord& /*previous*/,
                                                                     const ShapeRecord& /*next*/) const {
+    return std::nullopt;
+  }
+  // Nothing to draw (an empty text that is not being edited, an unknown
+  // type) answers nullopt.
+  [[nodiscard]] virtual std::optional<ShapeSvg> to_svg(Editor&, const ShapeRecord&, const SvgRenderContext&) const {
     return std::nullopt;
   }
 };
