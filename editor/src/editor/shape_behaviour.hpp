@@ -33,7 +33,8 @@ struct ShapeSvg {
   std::optional<std::string> background;
   // Definitions the markup refers to (patterns, gradients), each complete.
   std::vector<std::string> defs;
-  // Font faces the markup uses, by face key ("draw_normal_normal").
+  // Font faces the markup uses, by face key ("penvas_draw", "penvas_draw_bold",
+  // "penvas_mono_italic_bold"): the keys of the page's font asset table.
   std::vector<std::string> font_faces;
 };
 
@@ -59,6 +60,10 @@ class ShapeBehaviour {
                                                                     const ShapeRecord& /*next*/) const {
     return std::nullopt;
   }
+  // Whether a double click or the text tool may start editing the shape.
+  [[nodiscard]] virtual bool can_edit(const ShapeRecord&) const { return false; }
+  // Called when editing of the shape ends (the shape as it is then).
+  virtual void on_edit_end(Editor&, const ShapeRecord&) const {}
   // Nothing to draw (an empty text that is not being edited, an unknown
   // type) answers nullopt.
   [[nodiscard]] virtual std::optional<ShapeSvg> to_svg(Editor&, const ShapeRecord&, const SvgRenderContext&) const {
