@@ -1,9 +1,14 @@
 import './app.css';
 import { render } from 'preact';
 
+import type { PageActions } from './actions.js';
 import { App } from './app.js';
 import { askHalve, showImageSaved } from './dialogs/dialog-api.js';
 import { detectDesktop } from './env.js';
+import { copyToClipboard } from './export/copy.js';
+import { saveOrDownload } from './export/save.js';
+import { watchForFirstMount } from './import/auto-capture.js';
+import { captureScreenshot, listenForPaste, pasteScreenshot } from './import/entry-points.js';
 import { browserStore, loadSettings } from './settings/storage.js';
 import { createPageState } from './state/page-state.js';
 import { showToast } from './state/toast.js';
@@ -23,8 +28,28 @@ if (__MARKLEAF_TEST_HOOKS__) {
     askHalve: (w: number, h: number) => askHalve(state, w, h),
     showImageSaved: (filename: string) => showImageSaved(state, filename),
     showToast: (text: string) => showToast(state, text),
+    // Puts an editor in place when nothing has mounted one, so the import
+    // and export flows can be driven without the canvas.
+    ensureEditor: async () => {
+      if (state.editor.value) return;
+      const { loadPenvas, createBrowserHost } = await import('../editor/web/index.js');
+      const core = await loadPenvas('/penvas.js');
+      state.editor.value = core.createEditor(createBrowserHost());
+      state.editorMounted.value = true;
+    },
+    editor: () => state.editor.value,
   };
 }
 
+const actions: PageActions = {
+  capture: () => captureScreenshot(state),
+  paste: () => pasteScreenshot(state),
+  saveOrDownload: () => saveOrDownload(state),
+  copyToClipboard: () => copyToClipboard(state),
+};
+// Both live as long as the page.
+listenForPaste(state);
+watchForFirstMount(state);
+
 const root = document.getElementById('app');
-if (root) render(<App state={state} />, root);
+if (root) render(<App state={state} actions={actions} />, root);

@@ -51,6 +51,11 @@ export class PenvasCore {
 
   constructor(private readonly module: PenvasModule) {}
 
+  /** @internal The raw module, for the export's pixel functions on its memory. */
+  get wasmModule(): object {
+    return this.module;
+  }
+
   get version(): string {
     return this.module.UTF8ToString(this.module._penvas_core_version());
   }
@@ -134,6 +139,11 @@ export class PenvasEditor {
     private readonly hostId: number,
     private readonly listeners: EditorListeners,
   ) {}
+
+  /** @internal The core this editor lives in. */
+  get owner(): PenvasCore {
+    return this.core;
+  }
 
   // Calls `listener` with each flush's diff; returns the unsubscribe function.
   // The core serialises diffs only while someone listens, so large

@@ -156,6 +156,25 @@ export async function startApp(home, extraEnv = {}, { binary = markleafBinary } 
       return found[ELEMENT];
     },
     click: async (css) => request('POST', `${sid}/element/${await app.find(css)}/click`, {}),
+    // A mouse press at `start`, `steps` moves to `end` and a release (client
+    // pixels of the page), as real input through the driver.
+    pointerStroke: (start, end, steps = 10) => {
+      const at = (k) => ({
+        x: Math.round(start.x + ((end.x - start.x) * k) / steps),
+        y: Math.round(start.y + ((end.y - start.y) * k) / steps),
+      });
+      const moves = Array.from({ length: steps }, (_, k) => ({ type: 'pointerMove', duration: 16, ...at(k + 1) }));
+      return request('POST', `${sid}/actions`, {
+        actions: [
+          {
+            type: 'pointer',
+            id: 'mouse',
+            parameters: { pointerType: 'mouse' },
+            actions: [{ type: 'pointerMove', duration: 0, ...at(0) }, { type: 'pointerDown', button: 0 }, ...moves, { type: 'pointerUp', button: 0 }],
+          },
+        ],
+      });
+    },
     type: async (css, text) => request('POST', `${sid}/element/${await app.find(css)}/value`, { text }),
     stderr: () => (existsSync(join(runDir, 'stderr')) ? readFileSync(join(runDir, 'stderr'), 'utf8') : ''),
     setWindowRect: (rect) => request('POST', `${sid}/window/rect`, rect),

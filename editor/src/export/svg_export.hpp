@@ -1,0 +1,40 @@
+#pragma once
+
+// The whole SVG export of a set of shapes: the rendering list over the
+// editor's pages, the export box, the background, every shape util's drawing
+// wrapped with its placement, and the definitions they need. Font files are
+// not inlined here (the core cannot fetch): the result names the faces used
+// and the host adds their @font-face rules to the document's `defs`.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "camera/page_box.hpp"
+#include "export/export_options.hpp"
+
+namespace penvas {
+
+class Editor;
+
+struct SvgExport {
+  std::string svg;
+  PageBox view_box;           // page space
+  double width = 0;           // output units
+  double height = 0;
+  double trim_padding = 0;    // page units; 0 = nothing to trim
+  std::string background_color;  // the root's, "transparent" without background
+  // Face keys ("penvas_draw_bold", ...) in first-use order, no repeats.
+  std::vector<std::string> font_faces;
+};
+
+// `ids` empty means every shape of the current page, ordered by id; ids of
+// missing shapes are ignored. Answers nothing when nothing has bounds to
+// export. `export_prefix` ("export_3_") keeps this export's element ids apart
+// from every other's. A shape util that throws loses only its own drawing.
+[[nodiscard]] std::optional<SvgExport> export_svg(Editor& editor, std::vector<std::string> ids,
+                                                  const ExportOptions& options,
+                                                  std::string_view export_prefix);
+
+}  // namespace penvas

@@ -1,0 +1,81 @@
+// Drawing an SVG document into a canvas. The document goes in as a data URL:
+// WebKitGTK (the desktop app's web view) taints a canvas that drew an SVG
+// image with foreignObject content (text) loaded from a blob URL, but not
+// the same image loaded from a data URL. Should an engine taint anyway,
+// rasterise() says so with a TaintedCanvasError rather than let the encoder
+// fail obscurely.
+export class TaintedCanvasError extends Error {
+  override name = 'TaintedCanvasError';
+}
+
+export const SETTLE_DELAY_MS = 250;
+
+// WebKit draws web fonts and foreignObject content of a freshly loaded SVG
+// image a moment late; Chromium does not need the wait.
+export function needsSettleDelay(userAgent: string): boolean {
+  return /AppleWebKit/.test(userAgent) && !/Chrome|Chromium|Edg\//.test(userAgent);
+}
+
+function loadImage(url: string): Promise<HTMLImageElement> {
+  return new Promise((resolve, reject) => {
+    const image = new Image();
+    image.crossOrigin = 'anonymous';
+    image.decoding = 'sync';
+    image.onload = () => resolve(image);
+    image.onerror = () => reject(new Error('The SVG image could not be loaded'));
+    image.src = url;
+  });
+}
+
+const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+// The canvas has `pixelWidth` × `pixelHeight` pixels and holds the whole
+// document scaled into it, over `background` when one is given.
+export async function rasterise(
+  svg: string,
+  pixelWidth: number,
+  pixelHeight: number,
+  background: string | null,
+  settle: boolean,
+): Promise<HTMLCanvasElement> {
+  const image = await loadImage(`data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`);
+  if (settle) await sleep(SETTLE_DELAY_MS);
+  const canvas = document.createElement('canvas');
+  canvas.width = pixelWidth;
+  canvas.height = pixelHeight;
+  const context = canvas.getContext('2d', { willReadFrequently: true });
+  if (!context) throw new Error('No 2D context');
+  context.imageSmoothingEnabled = true;
+  context.imageSmoothingQuality = 'high';
+  if (background) {
+    context.fillStyle = background;
+    context.fillRect(0, 0, pixelWidth, pixelHeight);
+  }
+  context.drawImage(image, 0, 0, pixelWidth, pixelHeight);
+  try {
+    context.getImageData(0, 0, 1, 1);
+  } catch (error) {
+    throw new TaintedCanvasError(error instanceof Error ? error.message : String(error));
+  }
+  return canvas;
+}
+
+export function canvasToBlob(canvas: HTMLCanvasElement, mediaType: string, quality: number): Promise<Blob | null> {
+  return new Promise((resolve) => {
+    try {
+      canvas.toBlob(resolve, mediaType, quality);
+    } catch {
+      resolve(null);
+    }
+  });
+}
+
+export function cropped(canvas: HTMLCanvasElement, left: number, top: number, right: number, bottom: number): HTMLCanvasElement {
+  const out = document.createElement('canvas');
+  out.width = right - left;
+  out.height = bottom - top;
+  const context = out.getContext('2d');
+  if (!context) throw new Error('No 2D context');
+  context.drawImage(canvas, left, top, out.width, out.height, 0, 0, out.width, out.height);
+  return out;
+}

@@ -1,0 +1,228 @@
+// The editor's export operations: the SVG document of a set of shapes from
+// the core, with font files inlined, and its rasterisation into PNG, JPEG or
+// WebP. Everything runs on the page's thread; several exports may overlap
+// and share only the canvas limits and the fetch cache.
+import type { PenvasEditor } from '../core';
+import { canvasLimits, type CanvasLimits } from './canvas-limits';
+import { fontFaceStyles, insertIntoDefs } from './fonts';
+import { marginTrimRect, withDensityChunk } from './pixels';
+import { canvasToBlob, cropped, needsSettleDelay, rasterise } from './rasterise';
+
+export type ExportFormat = 'svg' | 'png' | 'jpeg' | 'webp';
+
+export interface ExportOptions {
+  format?: ExportFormat;
+  scale?: number;
+  pixelRatio?: number;
+  background?: boolean;
+  padding?: number;
+  bounds?: { x: number; y: number; w: number; h: number };
+  darkMode?: boolean;
+  preserveAspectRatio?: string;
+  quality?: number;
+}
+
+// Shape ids (or records with an id); empty means the whole current page.
+export type ExportShapes = readonly (string | { id: string })[];
+
+export interface SvgResult {
+  svg: string;
+  width: number;
+  height: number;
+  trimPadding: number;
+}
+
+export interface ImageResult {
+  blob: Blob;
+  width: number;
+  height: number;
+}
+
+export interface ExportEnvironment {
+  // Face key → address of its WOFF2 file.
+  fontUrls?: Readonly<Record<string, string>>;
+}
+
+export const MAX_EXPORT_DELAY_MS = 5000;
+export const NO_SVG_ERROR = 'Could not create SVG';
+export const NO_IMAGE_ERROR = 'Could not construct image.';
+
+interface CoreSvg extends SvgResult {
+  viewBox: { x: number; y: number; w: number; h: number };
+  fontFaces: string[];
+  backgroundColor: string;
+  format: ExportFormat;
+  mediaType: string;
+  quality: number;
+  scale: number;
+  pixelRatio: number | null;
+}
+
+// Settles with the promise's value, or with `fallback` once `ms` have passed.
+function withDeadline<T>(promise: Promise<T>, ms: number, fallback: T): Promise<T> {
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => resolve(fallback), ms);
+    promise.then(
+      (value) => {
+        clearTimeout(timer);
+        resolve(value);
+      },
+      () => {
+        clearTimeout(timer);
+        resolve(fallback);
+      },
+    );
+  });
+}
+
+function ids(shapes: ExportShapes): string[] {
+  return shapes.map((shape) => (typeof shape === 'string' ? shape : shape.id));
+}
+
+async function coreSvg(
+  editor: PenvasEditor,
+  shapes: ExportShapes,
+  options: ExportOptions,
+  forImage: boolean,
+  env: ExportEnvironment,
+): Promise<CoreSvg | null> {
+  const answer = editor.call('getSvgString', { shapes: ids(shapes), options, forImage }) as CoreSvg | null;
+  if (!answer) return null;
+  // A font that never arrives must not hold the export up for longer than
+  // the cap; its text then falls back to the generic family.
+  const styles = await withDeadline(fontFaceStyles(answer.fontFaces, env.fontUrls ?? {}), MAX_EXPORT_DELAY_MS, '');
+  return { ...answer, svg: insertIntoDefs(answer.svg, styles) };
+}
+
+interface RasterPlan {
+  pixelWidth: number;
+  pixelHeight: number;
+  pixelRatio: number;
+}
+
+function planRaster(editor: PenvasEditor, width: number, height: number, pixelRatio: number): RasterPlan {
+  const args = { width, height, pixelRatio };
+  const plan = editor.call('planRaster', args) as unknown as RasterPlan | { needsLimits: true };
+  if (!('needsLimits' in plan)) return plan;
+  const limits: CanvasLimits = canvasLimits(editor);
+  return editor.call('planRaster', { ...args, limits }) as unknown as RasterPlan;
+}
+
+async function rasteriseTrimmed(
+  editor: PenvasEditor,
+  doc: CoreSvg,
+  pixelRatio: number,
+): Promise<{ canvas: HTMLCanvasElement; ratio: number }> {
+  const plan = planRaster(editor, doc.width, doc.height, pixelRatio);
+  const background = doc.backgroundColor === 'transparent' ? null : doc.backgroundColor;
+  const settle = needsSettleDelay(navigator.userAgent) && /<foreignObject|@font-face/.test(doc.svg);
+  let canvas = await rasterise(doc.svg, plan.pixelWidth, plan.pixelHeight, background, settle);
+  if (doc.trimPadding > 0) {
+    const context = canvas.getContext('2d', { willReadFrequently: true });
+    if (context) {
+      const pixels = context.getImageData(0, 0, canvas.width, canvas.height);
+      const rect = marginTrimRect(editor, pixels, doc.trimPadding * doc.scale * plan.pixelRatio);
+      if (rect) canvas = cropped(canvas, rect.left, rect.top, rect.right, rect.bottom);
+    }
+  }
+  return { canvas, ratio: plan.pixelRatio };
+}
+
+// The SVG text of the shapes, or null when there is nothing to export.
+export async function getSvgString(
+  editor: PenvasEditor,
+  shapes: ExportShapes,
+  options: ExportOptions = {},
+  env: ExportEnvironment = {},
+): Promise<SvgResult | null> {
+  const doc = await coreSvg(editor, shapes, options, false, env);
+  if (!doc) return null;
+  if (doc.trimPadding <= 0) return { svg: doc.svg, width: doc.width, height: doc.height, trimPadding: doc.trimPadding };
+  // Trimmed SVG: measure a rendering at pixel ratio 1 and narrow the view box
+  // by the same fractions.
+  const { canvas } = await rasteriseTrimmed(editor, { ...doc, trimPadding: 0 }, 1);
+  const context = canvas.getContext('2d', { willReadFrequently: true });
+  const pixels = context?.getImageData(0, 0, canvas.width, canvas.height);
+  const rect = pixels ? marginTrimRect(editor, pixels, doc.trimPadding * doc.scale) : null;
+  if (!rect) return { svg: doc.svg, width: doc.width, height: doc.height, trimPadding: doc.trimPadding };
+  const view = editor.call('trimmedSvgView', {
+    viewBox: doc.viewBox,
+    scale: doc.scale,
+    kept: rect,
+    pixelWidth: canvas.width,
+    pixelHeight: canvas.height,
+  }) as { viewBox: { x: number; y: number; w: number; h: number }; width: number; height: number };
+  const element = parseSvg(doc.svg);
+  element.setAttribute('viewBox', `${view.viewBox.x} ${view.viewBox.y} ${view.viewBox.w} ${view.viewBox.h}`);
+  element.setAttribute('width', String(view.width));
+  element.setAttribute('height', String(view.height));
+  return { svg: new XMLSerializer().serializeToString(element), width: view.width, height: view.height, trimPadding: doc.trimPadding };
+}
+
+function parseSvg(svg: string): SVGSVGElement {
+  const parsed = new DOMParser().parseFromString(svg, 'image/svg+xml');
+  const root = parsed.documentElement;
+  if (root.nodeName !== 'svg') throw new Error(NO_SVG_ERROR);
+  return root as unknown as SVGSVGElement;
+}
+
+export async function getSvgElement(
+  editor: PenvasEditor,
+  shapes: ExportShapes,
+  options: ExportOptions = {},
+  env: ExportEnvironment = {},
+): Promise<{ svg: SVGSVGElement; width: number; height: number; trimPadding: number } | null> {
+  const result = await getSvgString(editor, shapes, options, env);
+  if (!result) return null;
+  return { svg: parseSvg(result.svg), width: result.width, height: result.height, trimPadding: result.trimPadding };
+}
+
+// The image of the shapes. Throws "Could not create SVG" when there is
+// nothing to export and "Could not construct image." when rasterising or
+// encoding fails.
+export async function toImage(
+  editor: PenvasEditor,
+  shapes: ExportShapes,
+  options: ExportOptions = {},
+  env: ExportEnvironment = {},
+): Promise<ImageResult> {
+  const doc = await coreSvg(editor, shapes, options, true, env);
+  if (!doc) throw new Error(NO_SVG_ERROR);
+  if (doc.format === 'svg') {
+    const result = await getSvgString(editor, shapes, options, env);
+    if (!result) throw new Error(NO_SVG_ERROR);
+    return { blob: new Blob([result.svg], { type: 'image/svg+xml' }), width: result.width, height: result.height };
+  }
+  let canvas: HTMLCanvasElement;
+  let ratio: number;
+  try {
+    ({ canvas, ratio } = await rasteriseTrimmed(editor, doc, doc.pixelRatio ?? 2));
+  } catch (error) {
+    if (error instanceof Error && error.message === 'Failed to determine maximum canvas dimension') throw error;
+    throw new Error(NO_IMAGE_ERROR, { cause: error });
+  }
+  const blob = await canvasToBlob(canvas, doc.mediaType, doc.quality);
+  if (!blob || blob.size === 0) throw new Error(NO_IMAGE_ERROR);
+  let result = blob;
+  if (doc.format === 'png') {
+    const marked = withDensityChunk(editor, new Uint8Array(await blob.arrayBuffer()), ratio);
+    result = new Blob([marked as Uint8Array<ArrayBuffer>], { type: 'image/png' });
+  }
+  return { blob: result, width: canvas.width / ratio, height: canvas.height / ratio };
+}
+
+export async function toImageDataUrl(
+  editor: PenvasEditor,
+  shapes: ExportShapes,
+  options: ExportOptions = {},
+  env: ExportEnvironment = {},
+): Promise<{ url: string; width: number; height: number }> {
+  const image = await toImage(editor, shapes, options, env);
+  const url = await new Promise<string>((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(reader.result as string);
+    reader.onerror = () => reject(reader.error ?? new Error(NO_IMAGE_ERROR));
+    reader.readAsDataURL(image.blob);
+  });
+  return { url, width: image.width, height: image.height };
+}

@@ -1,0 +1,93 @@
+// The four ways a screenshot comes in: the window's paste event, "Paste
+// screenshot" (shell clipboard or web clipboard), "Capture screenshot", and
+// the one automatic capture when the desktop app starts.
+import { errorText } from '../errors.js';
+import { invoke } from '../shell/core.js';
+import type { PageState } from '../state/page-state.js';
+import { importImage } from './import-image.js';
+
+export const NO_IMAGE_IN_CLIPBOARD = 'No image found in the clipboard.';
+export const NO_CLIPBOARD_API = 'Clipboard API not available. Use Ctrl/Cmd + V instead.';
+export const CLIPBOARD_READ_FAILED = 'Could not read clipboard. Try Ctrl/Cmd + V instead.';
+export const CAPTURE_FAILED = 'Could not capture screenshot: ';
+
+function pngBlob(bytes: number[]): Blob {
+  return new Blob([Uint8Array.from(bytes)], { type: 'image/png' });
+}
+
+// Runs in the capture phase so an image paste is taken before the editor or
+// a text field sees it; pastes without an image go on to the editor.
+export function handlePaste(state: PageState, event: ClipboardEvent): void {
+  const data = event.clipboardData;
+  if (!data) return;
+  for (const item of Array.from(data.items)) {
+    if (!item.type.startsWith('image/')) continue;
+    const file = item.getAsFile();
+    if (file) {
+      event.preventDefault();
+      event.stopPropagation();
+      // A failed paste import leaves the status line as the import cleared it.
+      importImage(state, file).catch(() => undefined);
+    }
+    return;
+  }
+}
+
+export function listenForPaste(state: PageState): () => void {
+  const listener = (event: ClipboardEvent) => handlePaste(state, event);
+  window.addEventListener('paste', listener, true);
+  return () => window.removeEventListener('paste', listener, true);
+}
+
+export async function pasteFromShell(state: PageState): Promise<void> {
+  try {
+    const bytes = await invoke<number[]>('read_clipboard_png');
+    await importImage(state, pngBlob(bytes));
+  } catch {
+    state.status.value = NO_IMAGE_IN_CLIPBOARD;
+  }
+}
+
+export async function pasteFromWebClipboard(state: PageState): Promise<void> {
+  const clipboard = typeof navigator === 'undefined' ? undefined : navigator.clipboard;
+  if (!clipboard || typeof clipboard.read !== 'function') {
+    state.status.value = NO_CLIPBOARD_API;
+    return;
+  }
+  try {
+    for (const item of await clipboard.read()) {
+      const type = item.types.find((t) => t.startsWith('image/'));
+      if (type === undefined) continue;
+      await importImage(state, await item.getType(type));
+      return;
+    }
+    state.status.value = NO_IMAGE_IN_CLIPBOARD;
+  } catch {
+    state.status.value = CLIPBOARD_READ_FAILED;
+  }
+}
+
+export function pasteScreenshot(state: PageState): Promise<void> {
+  return state.desktop ? pasteFromShell(state) : pasteFromWebClipboard(state);
+}
+
+export async function captureScreenshot(state: PageState): Promise<void> {
+  state.status.value = null;
+  try {
+    const bytes = await invoke<number[]>('capture_screenshot');
+    await importImage(state, pngBlob(bytes));
+  } catch (failure) {
+    const text = errorText(failure);
+    if (text === 'cancelled') return;
+    state.status.value = CAPTURE_FAILED + text;
+  }
+}
+
+// Every desktop start begins with the interactive capture, once per page
+// life: neither the editor's rebuild after preview nor any later mount runs
+// it again, and a browser never does.
+export function maybeAutoCapture(state: PageState): void {
+  if (!state.desktop || state.autoCaptureDone.value || !state.editorMounted.value) return;
+  state.autoCaptureDone.value = true;
+  void captureScreenshot(state);
+}

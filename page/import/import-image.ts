@@ -1,0 +1,164 @@
+// The one routine every way of bringing in a screenshot ends in: read the
+// image, maybe ask about halving it, replace the previous screenshot in one
+// unrecorded transaction that ignores locks, frame the result.
+import { askHalve } from '../dialogs/dialog-api.js';
+import type { PageState } from '../state/page-state.js';
+import { liveEditor } from './editor-handle.js';
+import { halved, needsHalveQuestion, stampLayout } from './layout.js';
+import { FRAME_ID, IMAGE_ID, STAMPS } from './shape-ids.js';
+
+export const SWITCH_TO_EDIT = 'Switch to edit mode before pasting a new screenshot.';
+export const LOAD_ERROR = 'Could not load image.';
+
+export const ZOOM_INSET = 48;
+export const ZOOM_DURATION_MS = 200;
+
+interface Box {
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+}
+
+// base64 of the bytes exactly as received, with the blob's media type.
+export function readAsDataUrl(blob: Blob, mediaType: string): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => {
+      const text = reader.result as string;
+      // FileReader names the blob's own type; an untyped blob still gets one.
+      resolve(`data:${mediaType};base64,${text.slice(text.indexOf(',') + 1)}`);
+    };
+    reader.onerror = () => reject(reader.error ?? new Error(LOAD_ERROR));
+    reader.readAsDataURL(blob);
+  });
+}
+
+export function naturalSize(url: string): Promise<{ w: number; h: number }> {
+  return new Promise((resolve, reject) => {
+    const image = new Image();
+    image.onload = () => {
+      if (image.naturalWidth > 0 && image.naturalHeight > 0) resolve({ w: image.naturalWidth, h: image.naturalHeight });
+      else reject(new Error(LOAD_ERROR));
+    };
+    image.onerror = () => reject(new Error(LOAD_ERROR));
+    image.src = url;
+  });
+}
+
+function union(boxes: Box[]): Box {
+  const left = Math.min(...boxes.map((b) => b.x));
+  const top = Math.min(...boxes.map((b) => b.y));
+  const right = Math.max(...boxes.map((b) => b.x + b.w));
+  const bottom = Math.max(...boxes.map((b) => b.y + b.h));
+  return { x: left, y: top, w: right - left, h: bottom - top };
+}
+
+const ID_ALPHABET = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-';
+
+// "asset:" and 21 random URL-safe characters, as the editor makes its ids.
+function newAssetId(): string {
+  const bytes = crypto.getRandomValues(new Uint8Array(21));
+  return `asset:${Array.from(bytes, (b) => ID_ALPHABET[b & 63]).join('')}`;
+}
+
+function stampRichText(emoji: string) {
+  return { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: emoji }] }] };
+}
+
+// Resolves once the image is on the canvas (or the import was refused with
+// a status message); throws when the image cannot be read or decoded.
+export async function importImage(state: PageState, blob: Blob): Promise<void> {
+  const editor = liveEditor(state);
+  if (!editor || !state.editing.value) {
+    state.status.value = SWITCH_TO_EDIT;
+    return;
+  }
+  state.status.value = null;
+
+  const mediaType = blob.type === '' ? 'image/png' : blob.type;
+  let url: string;
+  try {
+    url = await readAsDataUrl(blob, mediaType);
+  } catch {
+    throw new Error(LOAD_ERROR);
+  }
+  const natural = await naturalSize(url);
+  let { w, h } = natural;
+  if (needsHalveQuestion(h) && (await askHalve(state, w, h)) === 'halve') {
+    w = halved(w);
+    h = halved(h);
+  }
+
+  // The editor may have been replaced (preview and back) while the prompt
+  // was open; the import goes to the one that is live now.
+  const target = liveEditor(state);
+  if (!target || !state.editing.value) {
+    state.status.value = SWITCH_TO_EDIT;
+    return;
+  }
+  const assetId = newAssetId();
+  const layout = stampLayout(w, h);
+  const calls: { method: string; args?: object }[] = [];
+  if (target.getShape(FRAME_ID)) calls.push({ method: 'deleteShapes', args: { ids: [FRAME_ID] } });
+  const stale = STAMPS.filter((stamp) => target.getShape(stamp.id)).map((stamp) => stamp.id);
+  if (stale.length > 0) calls.push({ method: 'deleteShapes', args: { ids: stale } });
+  calls.push(
+    {
+      method: 'createAssets',
+      args: {
+        assets: [
+          {
+            id: assetId,
+            type: 'image',
+            typeName: 'asset',
+            props: { name: 'screenshot.png', src: url, w, h, mimeType: mediaType, isAnimated: false },
+            meta: {},
+          },
+        ],
+      },
+    },
+    { method: 'createShapes', args: { shapes: [{ id: FRAME_ID, type: 'frame', x: 0, y: 0, props: { w, h } }] } },
+    {
+      method: 'createShapes',
+      args: {
+        shapes: [
+          { id: IMAGE_ID, type: 'image', parentId: FRAME_ID, x: 0, y: 0, isLocked: true, props: { assetId, w, h } },
+        ],
+      },
+    },
+    {
+      method: 'createShapesInColumn',
+      args: {
+        x: layout.left,
+        y: 0,
+        gap: layout.gap,
+        fallbackHeight: 60 * layout.scale,
+        shapes: STAMPS.map((stamp) => ({
+          id: stamp.id,
+          type: 'text',
+          props: { richText: stampRichText(stamp.emoji), size: 'xl', scale: layout.scale, autoSize: true },
+        })),
+      },
+    },
+  );
+  target.run({ history: 'ignore', ignoreShapeLock: true }, calls);
+
+  const boxes = [FRAME_ID, ...STAMPS.map((stamp) => stamp.id)]
+    .map((id) => (target.getShape(id) ? target.getShapePageBounds(id) : null))
+    .filter((box): box is Box => box !== null);
+  if (boxes.length > 0) {
+    try {
+      target.call('zoomToBounds', {
+        bounds: union(boxes),
+        inset: ZOOM_INSET,
+        animation: { duration: ZOOM_DURATION_MS },
+      });
+    } catch (error) {
+      // The screenshot is in place; a camera that cannot move yet only
+      // costs the framing.
+      console.warn('Could not frame the screenshot', error);
+    }
+  }
+  state.dimensions.value = { w, h };
+}

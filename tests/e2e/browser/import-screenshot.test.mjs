@@ -1,0 +1,148 @@
+// Bringing a screenshot in: the paste event, the high-resolution prompt, the
+// layout of frame, locked image and stamps, and what a second import replaces.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { launchBrowser } from '../lib/browser.mjs';
+import { editorCall, pastePng, readyEditor, waitForFrameWidth } from '../lib/import-helpers.mjs';
+import { buildPageVariant } from '../lib/page-build.mjs';
+import { startPageServer } from '../lib/server.mjs';
+
+let variant;
+let server;
+let browser;
+
+before(async () => {
+  variant = buildPageVariant({ MARKLEAF_TEST_HOOKS: '1' });
+  server = await startPageServer({}, { dir: variant.dir });
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  variant?.remove();
+});
+
+async function openPage() {
+  const page = await browser.context.newPage();
+  await page.goto(`${server.url}/index.html`);
+  await readyEditor(page);
+  return page;
+}
+
+const STAMP_IDS = ['up', 'left', 'right', 'down'].map((name) => `shape:screenshot-pointer-${name}`);
+
+test('a pasted 400 × 300 image is framed, locked and gets its stamps at scale 0.5', async () => {
+  const page = await openPage();
+  try {
+    assert.equal(await pastePng(page, 400, 300), true, 'the image paste is taken from the editor');
+    await waitForFrameWidth(page, 400);
+    const frame = await editorCall(page, 'getShape', { id: 'shape:screenshot-frame' });
+    assert.deepEqual([frame.x, frame.y, frame.props.w, frame.props.h, frame.props.name], [0, 0, 400, 300, '']);
+    const image = await editorCall(page, 'getShape', { id: 'shape:screenshot-image' });
+    assert.equal(image.parentId, 'shape:screenshot-frame');
+    assert.equal(image.isLocked, true);
+    const asset = await editorCall(page, 'getAsset', { id: image.props.assetId });
+    assert.deepEqual([asset.props.w, asset.props.h, asset.props.mimeType, asset.props.name], [400, 300, 'image/png', 'screenshot.png']);
+    assert.match(asset.props.src, /^data:image\/png;base64,iVBOR/);
+
+    const stamps = [];
+    for (const id of STAMP_IDS) {
+      const shape = await editorCall(page, 'getShape', { id });
+      const bounds = await editorCall(page, 'getShapePageBounds', { id });
+      stamps.push({ shape, bounds });
+    }
+    assert.deepEqual(
+      stamps.map(({ shape }) => [shape.x, shape.props.scale, shape.props.size, shape.props.autoSize]),
+      Array(4).fill([412, 0.5, 'xl', true]),
+    );
+    assert.equal(stamps[0].shape.y, 0);
+    for (let k = 1; k < 4; k += 1) {
+      assert.ok(Math.abs(stamps[k].shape.y - (stamps[k - 1].shape.y + stamps[k - 1].bounds.h) - 6) < 1e-9);
+    }
+    assert.deepEqual(
+      stamps.map(({ shape }) => shape.props.richText.content[0].content[0].text),
+      ['\u{1F446}', '\u{1F448}', '\u{1F449}', '\u{1F447}'],
+    );
+    assert.equal(await page.locator('.sa-dims').textContent(), '400 × 300 px');
+    assert.equal(await page.locator('.sa-status').count(), 0);
+    assert.equal(await editorCall(page, 'canUndo'), false, 'the import is not an undo step');
+  } finally {
+    await page.close();
+  }
+});
+
+test('the prompt asks above 1000 px tall: Escape keeps, Enter halves with halves going up', async () => {
+  const page = await openPage();
+  try {
+    const prompt = page.getByRole('dialog', { name: 'High-res screenshot' });
+    await pastePng(page, 300, 1000);
+    await waitForFrameWidth(page, 300);
+    assert.equal(await prompt.count(), 0, '1000 px tall does not ask');
+
+    await pastePng(page, 200, 1001);
+    await prompt.waitFor();
+    assert.equal(await prompt.locator('p').first().textContent(), 'This screenshot is 200 × 1001px.');
+    await page.keyboard.press('Escape');
+    await waitForFrameWidth(page, 200);
+    assert.equal((await editorCall(page, 'getShape', { id: 'shape:screenshot-frame' })).props.h, 1001);
+
+    await pastePng(page, 3025, 1965);
+    await prompt.waitFor();
+    await page.keyboard.press('Enter');
+    await waitForFrameWidth(page, 1513);
+    const frame = await editorCall(page, 'getShape', { id: 'shape:screenshot-frame' });
+    assert.equal(frame.props.h, 983);
+    const image = await editorCall(page, 'getShape', { id: 'shape:screenshot-image' });
+    const asset = await editorCall(page, 'getAsset', { id: image.props.assetId });
+    assert.deepEqual([asset.props.w, asset.props.h], [1513, 983]);
+    assert.equal(await page.locator('.sa-dims').textContent(), '1,513 × 983 px');
+  } finally {
+    await page.close();
+  }
+});
+
+test('a second import replaces what was inside the frame and keeps what was outside', async () => {
+  const page = await openPage();
+  try {
+    await pastePng(page, 400, 300);
+    await waitForFrameWidth(page, 400);
+    await editorCall(page, 'createShapes', {
+      shapes: [
+        { id: 'shape:inside', type: 'geo', parentId: 'shape:screenshot-frame', x: 10, y: 10 },
+        { id: 'shape:outside', type: 'geo', x: -500, y: 0 },
+      ],
+    });
+    const firstAsset = (await editorCall(page, 'getShape', { id: 'shape:screenshot-image' })).props.assetId;
+    await pastePng(page, 500, 200, '#00ff00');
+    await waitForFrameWidth(page, 500);
+    assert.equal(await editorCall(page, 'getShape', { id: 'shape:inside' }), null);
+    assert.notEqual(await editorCall(page, 'getShape', { id: 'shape:outside' }), null);
+    const assets = await editorCall(page, 'getAssets');
+    assert.equal(assets.length, 2, 'the replaced asset stays until Clear all');
+    assert.ok(assets.some((a) => a.id === firstAsset));
+    assert.equal((await editorCall(page, 'getShape', { id: STAMP_IDS[0] })).x, 515, 'the new stamps follow the new frame');
+  } finally {
+    await page.close();
+  }
+});
+
+test('a paste without an image is left to the editor and leaves the status alone', async () => {
+  const page = await openPage();
+  try {
+    await page.evaluate(() => window.__markleafTest.state.status.value = 'Earlier message');
+    const taken = await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.setData('text/plain', 'hello');
+      const event = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
+      document.body.dispatchEvent(event);
+      return event.defaultPrevented;
+    });
+    assert.equal(taken, false);
+    assert.equal(await page.locator('.sa-status').textContent(), 'Earlier message');
+    assert.equal(await editorCall(page, 'getShape', { id: 'shape:screenshot-frame' }), null);
+  } finally {
+    await page.close();
+  }
+});

@@ -1,0 +1,94 @@
+// Timings of the main job in the real app (run by hand, not a test):
+//   xvfb-run -a -s "-screen 0 1920x1080x24" node tests/e2e/desktop/main-job.bench.mjs
+// 1. capture tool exit → high-res prompt, and "Keep original" → framed, for a
+//    3840 × 2160 PNG;  2. Save JPEG with 50 strokes, button press → file written.
+import { chmodSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { buildAppVariant } from '../lib/app-build.mjs';
+import { makeHome, startApp, until } from '../lib/desktop.mjs';
+import { encodePoints } from '../lib/draw-points.mjs';
+import { makePng } from '../lib/png-make.mjs';
+
+const variant = buildAppVariant({ MARKLEAF_TEST_HOOKS: '1' });
+const home = makeHome();
+mkdirSync(join(home, 'tmp'));
+const tool = join(home, 'capture-tool');
+writeFileSync(
+  tool,
+  `#!/bin/sh
+if [ "$(cat "$HOME/capture-mode")" = png ]; then cp "$HOME/shot.png" "$1"; fi
+date +%s%N >"$HOME/capture-exit"
+`,
+);
+chmodSync(tool, 0o755);
+writeFileSync(join(home, 'capture-mode'), 'cancel');
+// A screenshot-like picture: bands and noise compress about as badly as a real one.
+writeFileSync(
+  join(home, 'shot.png'),
+  makePng(3840, 2160, (x, y) => [(x * 7 + y) & 255, (y * 3) & 255, (x ^ y) & 255]),
+);
+const app = await startApp(home, { MARKLEAF_CAPTURE_COMMAND: tool, TMPDIR: join(home, 'tmp') }, { binary: variant.binary });
+try {
+  await app.execAsync('(done) => window.__markleafTest.ensureEditor().then(() => done(null))');
+  await until('the start capture to end', () => readFileSync(join(home, 'capture-exit'), 'utf8').length > 0);
+  writeFileSync(join(home, 'capture-mode'), 'png');
+
+  for (let run = 0; run < 3; run += 1) {
+    const times = await app.execAsync(`(done) => {
+      const marks = {};
+      const frame = () => window.__markleafTest.editor().getShape('shape:screenshot-frame');
+      const before = frame();
+      if (before) window.__markleafTest.editor().deleteShapes([before.id]);
+      const poll = () => {
+        const keep = [...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === 'Keep original');
+        if (keep && marks.prompt === undefined) {
+          marks.prompt = performance.timeOrigin + performance.now();
+          keep.click();
+        }
+        if (frame()?.props.w === 3840) {
+          requestAnimationFrame(() => { marks.framed = performance.timeOrigin + performance.now(); done(marks); });
+          return;
+        }
+        requestAnimationFrame(poll);
+      };
+      [...document.querySelectorAll('button')].find((b) => b.textContent === 'Capture screenshot').click();
+      poll();
+    }`);
+    const exit = Number(BigInt(readFileSync(join(home, 'capture-exit'), 'utf8').trim()) / 1000000n);
+    console.log(
+      `3840×2160 import ${run + 1}: tool exit → prompt ${(times.prompt - exit).toFixed(0)} ms, Keep → framed ${(times.framed - times.prompt).toFixed(0)} ms`,
+    );
+  }
+
+  const strokes = Array.from({ length: 50 }, (_, k) => ({
+    id: `shape:bench-${k}`,
+    type: 'draw',
+    x: 100 + (k % 10) * 350,
+    y: 100 + Math.floor(k / 10) * 400,
+    parentId: 'shape:screenshot-frame',
+    props: {
+      color: 'orange',
+      size: 'xl',
+      isComplete: true,
+      segments: [{ type: 'free', path: encodePoints(Array.from({ length: 120 }, (_, i) => ({ x: i * 2.5, y: 60 * Math.sin(i / 10) }))) }],
+    },
+  }));
+  await app.exec('window.__markleafTest.editor().createShapes(arguments[0])', strokes);
+  await app.exec("localStorage.setItem('sa.outputFolder', '~/bench'); window.__markleafTest.state.outputFolder.value = '~/bench'");
+  for (let run = 0; run < 3; run += 1) {
+    const ms = await app.execAsync(`(done) => {
+      const start = performance.now();
+      const toast = () => document.querySelector('.sa-toast')?.textContent ?? '';
+      const old = toast();
+      document.querySelector('.sa-button--primary').click();
+      const poll = () => (toast().startsWith('Saved to') && toast() !== old ? done(performance.now() - start) : setTimeout(poll, 2));
+      poll();
+    }`);
+    console.log(`Save JPEG with 50 strokes ${run + 1}: ${ms.toFixed(0)} ms`);
+    await new Promise((ok) => setTimeout(ok, 1100)); // a new file name each time
+  }
+} finally {
+  await app.close();
+  variant.remove();
+}
