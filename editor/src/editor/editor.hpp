@@ -56,6 +56,9 @@ struct AssetPartial {
 struct EditorOptions {
   // Fill the new editor from this snapshot (session state overwritten).
   std::optional<Json> snapshot;
+  // Display values that win over a shape type's own, per type and key:
+  // {"draw": {"strokeWidth": {"s": 2, "m": 7, "l": 10, "xl": 20}}}.
+  Json custom_display_values = Json::object();
 };
 
 // The editor: the store, the undo history and the operations that every tool,

@@ -312,6 +312,9 @@ EditorApi::EditorApi(Host& host, std::string_view options_json, ChangeSink on_ch
   if (options.is_object() && options.contains("snapshot") && !options["snapshot"].is_null()) {
     editor_options.snapshot = options["snapshot"];
   }
+  if (options.is_object() && options.contains("customDisplayValues")) {
+    editor_options.custom_display_values = options["customDisplayValues"];
+  }
   editor_ = std::make_unique<Editor>(host, std::move(editor_options));
   if (on_change) {
     editor_->store().listen([sink = std::move(on_change), on = subscribed_](const RecordsDiff& diff,
