@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -44,14 +45,16 @@ std::unique_ptr<penvas::EditorApi> page_with(penvas::Host& host, int count) {
     if (i % 4 != 0) shape["parentId"] = "shape:screenshot-frame";
     shapes.push_back(std::move(shape));
   }
-  api->call("createShapes", Json{{"shapes", shapes}}.dump());
+  const Json created = Json::parse(api->call("createShapes", Json{{"shapes", shapes}}.dump()));
+  if (created.contains("error")) throw std::runtime_error(created["error"].get<std::string>());
   return api;
 }
 
 void BM_GetRenderingShapes(benchmark::State& state) {
   penvas::testing::FakeHost host;
   auto api = page_with(host, static_cast<int>(state.range(0)));
-  api->call("getRenderingShapes", "{}");  // measurements and geometry are cached after the first call
+  // Measurements and geometry are cached after the first call.
+  benchmark::DoNotOptimize(api->call("getRenderingShapes", "{}"));
   for (auto _ : state) {
     benchmark::DoNotOptimize(api->call("getRenderingShapes", "{}"));
   }
