@@ -174,6 +174,8 @@ class Editor {
   // {document: {store, schema}, session: {...}}; fails with "Session state is
   // not ready yet" before the instance record exists.
   [[nodiscard]] Json get_snapshot() const;
+  // get_snapshot() as JSON text, written without building the tree.
+  [[nodiscard]] std::string get_snapshot_text() const;
   Editor& load_snapshot(const Json& snapshot, bool force_overwrite_session_state = false);
 
   // Puts the local user's record from the user preferences (outside the undo
