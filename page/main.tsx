@@ -31,6 +31,9 @@ if (__MARKLEAF_TEST_HOOKS__) {
     // Puts an editor in place when nothing has mounted one, so the import
     // and export flows can be driven without the canvas.
     ensureEditor: async () => {
+      // The canvas mounts its own editor a moment after load; wait for it.
+      const deadline = Date.now() + 3000;
+      while (!state.editor.value && Date.now() < deadline) await new Promise((ok) => setTimeout(ok, 50));
       if (state.editor.value) return;
       const { loadPenvas, createBrowserHost } = await import('../editor/web/index.js');
       const core = await loadPenvas('/penvas.js');

@@ -2,6 +2,7 @@
 // is told, and what is in the encoded image.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 
 import { launchBrowser } from '../lib/browser.mjs';
@@ -25,6 +26,11 @@ after(async () => {
   await server?.close();
   variant?.remove();
 });
+
+function pixel(file, x, y) {
+  const out = execFileSync('convert', [file, '-crop', `1x1+${x}+${y}`, '-depth', '8', 'txt:-'], { encoding: 'utf8' });
+  return /\((\d+),(\d+),(\d+)/.exec(out.split('\n')[1]).slice(1, 4).map(Number);
+}
 
 const FILE_NAME = /^annotated-\d{4}-\d{2}-\d{2}-\d{2}-\d{2}-\d{2}\.jpg$/;
 
@@ -72,8 +78,13 @@ test('Download JPEG offers annotated-<local time>.jpg at the frame size and open
     ]);
     const name = download.suggestedFilename();
     assert.match(name, FILE_NAME);
-    const bytes = await readFile(await download.path());
-    assert.deepEqual(jpegSize(bytes), { width: 400, height: 300 });
+    const file = await download.path();
+    assert.deepEqual(jpegSize(await readFile(file)), { width: 400, height: 300 });
+    // The screenshot's own pixels, edge to edge: no frame border, no padding.
+    for (const [x, y] of [[200, 150], [1, 1], [398, 298]]) {
+      const [r, g, b] = pixel(file, x, y);
+      assert.ok(r > 220 && g < 40 && b < 40, `red at ${x},${y}: ${[r, g, b]}`);
+    }
     await page.locator('.sa-toast', { hasText: `Saved ${name}` }).waitFor();
     const dialog = page.getByRole('dialog', { name: 'Image saved' });
     await dialog.waitFor();

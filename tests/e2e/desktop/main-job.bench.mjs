@@ -2,7 +2,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" node tests/e2e/desktop/main-job.bench.mjs
 // 1. capture tool exit → high-res prompt, and "Keep original" → framed, for a
 //    3840 × 2160 PNG;  2. Save JPEG with 50 strokes, button press → file written.
-import { chmodSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { buildAppVariant } from '../lib/app-build.mjs';
@@ -23,20 +23,30 @@ date +%s%N >"$HOME/capture-exit"
 );
 chmodSync(tool, 0o755);
 writeFileSync(join(home, 'capture-mode'), 'cancel');
-// A screenshot-like picture: bands and noise compress about as badly as a real one.
-writeFileSync(
-  join(home, 'shot.png'),
-  makePng(3840, 2160, (x, y) => [(x * 7 + y) & 255, (y * 3) & 255, (x ^ y) & 255]),
-);
+// A screenshot-like picture: flat panels with rows of small "text" marks.
+const shot = makePng(3840, 2160, (x, y) => {
+  const panel = ((x >> 9) + (y >> 8)) % 3;
+  const glyph = y % 24 < 14 && x % 9 < 6 && ((x * 31 + y * 17) >> 4) % 5 !== 0 && (y >> 5) % 3 !== 0;
+  if (glyph) return [30, 30, 30];
+  return [[245, 246, 248], [225, 235, 250], [255, 255, 255]][panel];
+});
+writeFileSync(join(home, 'shot.png'), shot);
+console.log(`test screenshot: ${(shot.length / 1e6).toFixed(2)} MB`);
 const app = await startApp(home, { MARKLEAF_CAPTURE_COMMAND: tool, TMPDIR: join(home, 'tmp') }, { binary: variant.binary });
 try {
   await app.execAsync('(done) => window.__markleafTest.ensureEditor().then(() => done(null))');
-  await until('the start capture to end', () => readFileSync(join(home, 'capture-exit'), 'utf8').length > 0);
+  await until('the start capture to end', () => existsSync(join(home, 'capture-exit')));
   writeFileSync(join(home, 'capture-mode'), 'png');
 
   for (let run = 0; run < 3; run += 1) {
     const times = await app.execAsync(`(done) => {
       const marks = {};
+      const bridge = window.__SHELL_INTERNALS__;
+      if (!bridge.__timed) {
+        const invoke = bridge.invoke.bind(bridge);
+        bridge.invoke = (cmd, args) => invoke(cmd, args).then((v) => { window.__answered = performance.timeOrigin + performance.now(); return v; });
+        bridge.__timed = true;
+      }
       const frame = () => window.__markleafTest.editor().getShape('shape:screenshot-frame');
       const before = frame();
       if (before) window.__markleafTest.editor().deleteShapes([before.id]);
@@ -47,7 +57,7 @@ try {
           keep.click();
         }
         if (frame()?.props.w === 3840) {
-          requestAnimationFrame(() => { marks.framed = performance.timeOrigin + performance.now(); done(marks); });
+          requestAnimationFrame(() => { marks.framed = performance.timeOrigin + performance.now(); marks.answered = window.__answered; done(marks); });
           return;
         }
         requestAnimationFrame(poll);
@@ -57,7 +67,7 @@ try {
     }`);
     const exit = Number(BigInt(readFileSync(join(home, 'capture-exit'), 'utf8').trim()) / 1000000n);
     console.log(
-      `3840×2160 import ${run + 1}: tool exit → prompt ${(times.prompt - exit).toFixed(0)} ms, Keep → framed ${(times.framed - times.prompt).toFixed(0)} ms`,
+      `3840×2160 import ${run + 1}: tool exit → bytes in the page ${(times.answered - exit).toFixed(0)} ms, → prompt ${(times.prompt - times.answered).toFixed(0)} ms, Keep → framed ${(times.framed - times.prompt).toFixed(0)} ms`,
     );
   }
 
