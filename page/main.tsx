@@ -3,6 +3,7 @@ import { render } from 'preact';
 
 import { App } from './app.js';
 import { askHalve, showImageSaved } from './dialogs/dialog-api.js';
+import { EditorView } from './editor/editor-view.js';
 import { detectDesktop } from './env.js';
 import { browserStore, loadSettings } from './settings/storage.js';
 import { createPageState } from './state/page-state.js';
@@ -27,4 +28,4 @@ if (__MARKLEAF_TEST_HOOKS__) {
 }
 
 const root = document.getElementById('app');
-if (root) render(<App state={state} />, root);
+if (root) render(<App state={state} canvas={{ editor: <EditorView state={state} /> }} />, root);
