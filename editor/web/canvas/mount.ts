@@ -13,7 +13,7 @@ import { ShapeLayer } from './shape_layer';
 import { TextEditor } from './text_editor';
 
 export interface MountOptions {
-  // Draw for a dark background.
+  // Draw for a dark background; by default the user's colour scheme decides.
   darkMode?: boolean;
   // Called after each frame that changed what is on screen (measurements).
   onFrame?: (info: FrameInfo) => void;
@@ -51,9 +51,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
   element.tabIndex = 0;
   element.setAttribute('data-testid', 'canvas');
   element.style.cssText =
-    'position:absolute;inset:0;overflow:hidden;touch-action:none;background:' +
-    (options.darkMode ? '#101011' : '#f9fafb') +
-    ';user-select:none;-webkit-user-select:none;outline:none;contain:strict;';
+    'position:absolute;inset:0;overflow:hidden;touch-action:none;user-select:none;-webkit-user-select:none;outline:none;contain:strict;';
   if (getComputedStyle(container).position === 'static') container.style.position = 'relative';
 
   const assets = new AssetUrls(() => editor.getAssets());
@@ -78,6 +76,13 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
   let settledZoom = Number.NaN;
   let zoomChangedAt = 0;
   let cursor = '';
+  let dark: boolean | null = null;
+  const systemDark = win.matchMedia?.('(prefers-color-scheme: dark)');
+  const isDark = () => {
+    if (options.darkMode !== undefined) return options.darkMode;
+    const scheme = editor.getUserPreferences().colorScheme;
+    return scheme === 'dark' || (scheme === 'system' && (systemDark?.matches ?? false));
+  };
 
   const textEditor = new TextEditor(element, editor, () => {
     try {
@@ -188,9 +193,16 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     // Markup follows the zoom only once it has settled: re-drawing every
     // shape on every wheel step would cost more than it shows.
     if (camera.z !== settledZoom && start - zoomChangedAt > ZOOM_SETTLE_MS) settledZoom = camera.z;
+    const nowDark = isDark();
+    if (nowDark !== dark) {
+      if (dark !== null) layer.invalidateAll();
+      dark = nowDark;
+      element.style.background = dark ? '#101011' : '#f9fafb';
+      element.dataset.colorScheme = dark ? 'dark' : 'light';
+    }
     const editingId = api.editingShapeId();
     layer.setHidden(editingId);
-    layer.render(camera, api.viewportPageBounds(), options.darkMode ?? false, settledZoom);
+    layer.render(camera, api.viewportPageBounds(), dark, settledZoom);
     overlay.render(
       selectedIds.map((id) => layer.renderingShape(id)?.bounds ?? null),
       brush,

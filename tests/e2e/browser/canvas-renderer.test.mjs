@@ -35,6 +35,7 @@ export class FakeEditor {
   getShape(id) { return this.records[id] ?? null; }
   getAssets() { return [{ id: 'asset:1', typeName: 'asset', type: 'image', props: { src: 'data:image/png;base64,iVBORw0KGgo=' }, meta: {} }]; }
   updateShapes(shapes) { this.calls.push(['updateShapes', shapes]); }
+  getUserPreferences() { return { colorScheme: 'light' }; }
   undo() {} redo() {} markHistoryStoppingPoint() {} deleteShapes() {}
   call(method, args = {}) {
     this.calls.push([method, args]);
