@@ -2,6 +2,7 @@
 // core's input records. Points are client pixels of the page, z the pen
 // pressure (0.5 for devices without one).
 import type { JsonObject } from '../types';
+import { TouchPinch } from './touch_pinch';
 
 export type Dispatch = (event: JsonObject) => void;
 
@@ -64,8 +65,14 @@ export function wheelRecord(e: Pick<WheelEvent, 'deltaX' | 'deltaY' | 'deltaMode
 // fight the canvas.
 const CAPTURED_KEYS = new Set([' ', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Backspace', 'Tab']);
 
-export function attachInput(element: HTMLElement, dispatch: Dispatch, isEditingText: () => boolean): () => void {
+export function attachInput(
+  element: HTMLElement,
+  dispatch: Dispatch,
+  isEditingText: () => boolean,
+  zoom: () => number,
+): () => void {
   const down = new Set<number>();
+  const pinch = new TouchPinch(dispatch, zoom);
 
   const onPointerDown = (e: PointerEvent) => {
     if (e.target instanceof Element && e.target.closest('.penvas-text-editor')) return;
@@ -75,18 +82,25 @@ export function attachInput(element: HTMLElement, dispatch: Dispatch, isEditingT
     } catch {
       // The pointer may already be gone (a synthetic event); input still works.
     }
-    down.add(e.pointerId);
     e.preventDefault();
+    if (pinch.down(e)) {
+      // The fingers now pinch; their own downs and ups are done with.
+      down.clear();
+      return;
+    }
+    down.add(e.pointerId);
     dispatch(pointerRecord('pointer_down', e));
   };
   const onPointerMove = (e: PointerEvent) => {
     if (e.target instanceof Element && e.target.closest('.penvas-text-editor') && !down.has(e.pointerId)) return;
+    if (pinch.move(e)) return;
     const record = pointerRecord('pointer_move', e);
     const samples = typeof e.getCoalescedEvents === 'function' ? e.getCoalescedEvents() : [];
     if (samples.length > 1) record.coalesced = samples.map((s) => point(s, pressure(s)));
     dispatch(record);
   };
   const onPointerUp = (e: PointerEvent) => {
+    pinch.up(e);
     if (!down.delete(e.pointerId)) return;
     try {
       element.releasePointerCapture(e.pointerId);
@@ -96,6 +110,7 @@ export function attachInput(element: HTMLElement, dispatch: Dispatch, isEditingT
     dispatch(pointerRecord('pointer_up', e));
   };
   const onPointerCancel = (e: PointerEvent) => {
+    pinch.up(e);
     if (down.delete(e.pointerId)) dispatch({ type: 'misc', name: 'cancel' });
   };
   const onWheel = (e: WheelEvent) => {

@@ -146,7 +146,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     }
     dirty = true;
   };
-  const detachInput = attachInput(element, dispatch, () => textEditor.isOpen);
+  const detachInput = attachInput(element, dispatch, () => textEditor.isOpen, () => camera.z);
   const detachShortcuts = attachShortcuts(element, editor);
 
   // --- canvas size -------------------------------------------------------

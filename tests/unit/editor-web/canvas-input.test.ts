@@ -2,6 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { wheelRecord } from '../../../editor/web/canvas/input';
+import { TouchPinch } from '../../../editor/web/canvas/touch_pinch';
 import { richTextToHtml } from '../../../editor/web/canvas/rich_text';
 import { FONT_FACES, FONT_URLS, fontFaceCss } from '../../../editor/web/fonts';
 
@@ -51,4 +52,29 @@ test('sixteen font faces, one file each, under the keys texts name', () => {
   assert.equal(FONT_URLS.penvas_mono_italic_bold, 'assets/fonts/penvas_mono_italic_bold.woff2');
   const css = fontFaceCss();
   assert.match(css, /font-family:"penvas_draw";font-style:italic;font-weight:700;font-display:block;src:url\("assets\/fonts\/penvas_draw_italic_bold.woff2"\)/);
+});
+
+test('two fingers pan first, then zoom once they spread, and end when one lifts', () => {
+  const sent: { name: string; point: { x: number; y: number; z: number }; delta: { x: number; y: number } }[] = [];
+  const pinch = new TouchPinch((e) => sent.push(e as never), () => 2);
+  const touch = (pointerId: number, clientX: number, clientY: number) => ({ pointerType: 'touch', pointerId, clientX, clientY }) as PointerEvent;
+  assert.equal(pinch.down(touch(1, 100, 100)), false, 'one finger is a plain pointer');
+  assert.equal(pinch.down(touch(2, 200, 100)), true);
+  // The centre moves 20 px with the distance kept: a pan at the start zoom.
+  pinch.move(touch(1, 120, 100));
+  pinch.move(touch(2, 220, 100));
+  // Spreading by 100 px more zooms by the distance ratio.
+  pinch.move(touch(2, 320, 100));
+  pinch.up(touch(1, 120, 100));
+  assert.deepEqual(
+    sent.map((e) => [e.name, e.point.z, e.delta.x]),
+    [
+      ['pinch_start', 2, 0],
+      ['pinch', 2, 10],
+      ['pinch', 2, 10],
+      ['pinch', 4, 50],
+      ['pinch_end', 2, 0],
+    ],
+  );
+  assert.equal(pinch.pinching, false);
 });
