@@ -9,6 +9,7 @@ import { CanvasApi, cssCursor } from './api';
 import { AssetUrls } from './asset_urls';
 import { attachInput } from './input';
 import { Overlay } from './overlay';
+import { attachShortcuts } from './shortcuts';
 import { ShapeLayer } from './shape_layer';
 import { TextEditor } from './text_editor';
 
@@ -277,33 +278,4 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
 
 function cssEscape(text: string): string {
   return typeof CSS !== 'undefined' && CSS.escape ? CSS.escape(text) : text.replace(/["\\]/g, '\\$&');
-}
-
-// The few editing commands the canvas answers by itself while it has the
-// focus: undo and redo, and deleting the selection.
-function attachShortcuts(element: HTMLElement, editor: PenvasEditor): () => void {
-  const onKeyDown = (e: KeyboardEvent) => {
-    if (e.target !== element) return;
-    const accel = e.ctrlKey || e.metaKey;
-    const key = e.key.toLowerCase();
-    try {
-      if (accel && key === 'z' && !e.shiftKey) {
-        e.preventDefault();
-        editor.undo();
-      } else if (accel && ((key === 'z' && e.shiftKey) || key === 'y')) {
-        e.preventDefault();
-        editor.redo();
-      } else if (!accel && (e.key === 'Delete' || e.key === 'Backspace')) {
-        const ids = editor.call('getSelectedShapeIds') as string[];
-        if (ids.length > 0) {
-          editor.markHistoryStoppingPoint('delete-shapes');
-          editor.deleteShapes(ids);
-        }
-      }
-    } catch (error) {
-      console.warn('[penvas] shortcut failed', error);
-    }
-  };
-  element.addEventListener('keydown', onKeyDown);
-  return () => element.removeEventListener('keydown', onKeyDown);
 }

@@ -198,37 +198,53 @@ export class TextEditor {
     }
     if (!accel || e.altKey) return;
     const key = e.key.toLowerCase();
-    if (key === 'b' && !e.shiftKey) {
-      e.preventDefault();
-      doc.execCommand('bold');
-    } else if (key === 'i' && !e.shiftKey) {
-      e.preventDefault();
-      doc.execCommand('italic');
-    } else if (key === 'e' && !e.shiftKey) {
-      e.preventDefault();
-      this.toggleCode();
-    }
+    const command = e.shiftKey
+      ? { h: () => this.toggleWrap('mark'), s: () => this.toggleWrap('s'), k: () => this.editLink(), '8': () => doc.execCommand('insertUnorderedList'), '7': () => doc.execCommand('insertOrderedList') }[key]
+      : { b: () => doc.execCommand('bold'), i: () => doc.execCommand('italic'), e: () => this.toggleWrap('code'), u: () => doc.execCommand('underline') }[key];
+    if (!command) return;
+    e.preventDefault();
+    command();
+    this.write();
   }
 
-  // Wraps the selection in code, or unwraps the code run it sits in.
-  private toggleCode(): void {
+  // Links the selection to an address the user gives, or unlinks it.
+  private editLink(): void {
+    const doc = this.container.ownerDocument;
+    const selection = doc.getSelection();
+    const anchor = selection?.anchorNode;
+    const link = (anchor instanceof Element ? anchor : anchor?.parentElement)?.closest('a');
+    if (link && this.element?.contains(link)) {
+      this.unwrap(link);
+      return;
+    }
+    if (!selection || selection.isCollapsed) return;
+    const href = doc.defaultView?.prompt('Link address', 'https://')?.trim();
+    if (!href || !/^(https?:|mailto:)/i.test(href)) return;
+    doc.execCommand('createLink', false, href);
+  }
+
+  private unwrap(element: Element): void {
+    const parent = element.parentNode!;
+    while (element.firstChild) parent.insertBefore(element.firstChild, element);
+    element.remove();
+  }
+
+  // Wraps the selection in the tag, or unwraps the run of it the caret sits in.
+  private toggleWrap(tag: string): void {
     const doc = this.container.ownerDocument;
     const selection = doc.getSelection();
     if (!selection || selection.rangeCount === 0 || !this.element) return;
     const range = selection.getRangeAt(0);
     const start = range.startContainer instanceof Element ? range.startContainer : range.startContainer.parentElement;
-    const code = start?.closest('code');
-    if (code && this.element.contains(code)) {
-      const parent = code.parentNode!;
-      while (code.firstChild) parent.insertBefore(code.firstChild, code);
-      code.remove();
+    const existing = start?.closest(tag);
+    if (existing && this.element.contains(existing)) {
+      this.unwrap(existing);
     } else {
       if (range.collapsed) return;
-      const wrapper = doc.createElement('code');
+      const wrapper = doc.createElement(tag);
       wrapper.appendChild(range.extractContents());
       range.insertNode(wrapper);
       selection.selectAllChildren(wrapper);
     }
-    this.write();
   }
 }

@@ -212,11 +212,13 @@ test('the text being edited gets an editing element that writes rich text and en
     await page.keyboard.type('x');
     await page.keyboard.press('Control+b');
     await page.keyboard.type('y');
+    await page.keyboard.press('Shift+ArrowLeft');
+    await page.keyboard.press('Control+e');
     const written = (await callsOf('updateShapes')).at(-1)[0];
     assert.equal(written.id, 'shape:t');
     assert.deepEqual(written.props.richText.content.map((p) => p.content), [
       [{ type: 'text', text: 'Hi there' }],
-      [{ type: 'text', text: 'x' }, { type: 'text', text: 'y', marks: [{ type: 'bold' }] }],
+      [{ type: 'text', text: 'x' }, { type: 'text', text: 'y', marks: [{ type: 'bold' }, { type: 'code' }] }],
     ]);
     await page.keyboard.press('Escape');
     assert.deepEqual((await callsOf('setEditingShape')).at(-1), { id: null });
