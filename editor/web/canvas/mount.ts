@@ -185,6 +185,13 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
   // --- frames --------------------------------------------------------------
   const draw = () => {
     const start = performance.now();
+    const nowDark = isDark();
+    if (nowDark !== dark) {
+      if (dark !== null) layer.invalidateAll();
+      dark = nowDark;
+      element.style.background = dark ? '#101011' : '#f9fafb';
+      element.dataset.colorScheme = dark ? 'dark' : 'light';
+    }
     if (!cameraKnown) {
       camera = api.camera();
       cameraKnown = true;
@@ -194,13 +201,6 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     // Markup follows the zoom only once it has settled: re-drawing every
     // shape on every wheel step would cost more than it shows.
     if (camera.z !== settledZoom && start - zoomChangedAt > ZOOM_SETTLE_MS) settledZoom = camera.z;
-    const nowDark = isDark();
-    if (nowDark !== dark) {
-      if (dark !== null) layer.invalidateAll();
-      dark = nowDark;
-      element.style.background = dark ? '#101011' : '#f9fafb';
-      element.dataset.colorScheme = dark ? 'dark' : 'light';
-    }
     const editingId = api.editingShapeId();
     layer.setHidden(editingId);
     layer.render(camera, api.viewportPageBounds(), dark, settledZoom);
