@@ -193,11 +193,25 @@ test('the text being edited gets an editing element that writes rich text and en
   await mount();
   try {
     await page.evaluate(() => {
+      editor.camera = { x: -150, y: -200, z: 2 };
+      editor.emit({ updated: { 'camera:page:1': [{ id: 'camera:page:1', typeName: 'camera' }, { id: 'camera:page:1', typeName: 'camera' }] } });
       editor.editing = 'shape:t';
       mounted.flush();
     });
     const editorBox = page.locator('.penvas-text-editor');
     await editorBox.waitFor();
+    // The box sits exactly over the drawn text, at the camera's zoom.
+    const boxes = await page.evaluate(() => {
+      const rect = (el) => { const r = el.getBoundingClientRect(); return [Math.round(r.left), Math.round(r.top)]; };
+      return {
+        editor: rect(document.querySelector('.penvas-text-editor')),
+        drawn: rect(document.querySelector('.penvas-shapes [data-shape-id="shape:t"] foreignObject')),
+        scale: document.querySelector('.penvas-text-editor').getBoundingClientRect().height / document.querySelector('.penvas-text-editor').offsetHeight,
+      };
+    });
+    assert.deepEqual(boxes.editor, boxes.drawn);
+    assert.deepEqual(boxes.editor, [50 + (300 - 150) * 2, 40 + (300 - 200) * 2]);
+    assert.ok(Math.abs(boxes.scale - 2) < 0.05, String(boxes.scale));
     const look = await editorBox.evaluate((el) => ({
       text: el.textContent,
       color: getComputedStyle(el).color,
