@@ -53,6 +53,9 @@ export class CanvasApi {
   tick(elapsedMs: number): void {
     this.editor.call('tick', { elapsedMs });
   }
+  runDueTimers(): void {
+    this.editor.call('runDueTimers');
+  }
   editingShapeId(): string | null {
     return this.editor.call('getEditingShapeId') as string | null;
   }

@@ -223,6 +223,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     options.onFrame?.({ start, end, mountedShapes: layer.mountedCount });
   };
 
+  let timers = true;
   let frame = 0;
   let lastFrameTime = performance.now();
   const loop = (time: number) => {
@@ -232,6 +233,15 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     lastFrameTime = time;
     try {
       api.tick(elapsed);
+      // Long presses and click sequences run on the core's own timers.
+      if (timers) {
+        try {
+          api.runDueTimers();
+        } catch (error) {
+          if (!(error instanceof Error) || !/Unknown editor method/.test(error.message)) throw error;
+          timers = false;
+        }
+      }
       if (camera.z !== settledZoom) dirty = true;
       if (dirty) {
         dirty = false;
