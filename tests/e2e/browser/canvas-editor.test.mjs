@@ -90,3 +90,41 @@ test('texts are measured in their own faces, which ship with the page', async ()
     await page.close();
   }
 });
+
+test('a text shape is drawn on the canvas in the hand-drawn face', async (t) => {
+  const { page, errors } = await openEditor();
+  try {
+    const drawing = await page.evaluate(() => {
+      try {
+        window.__markleafTest.state.editor.value.call('getRenderingShapes');
+        return true;
+      } catch (error) {
+        return !/Unknown editor method/.test(error.message);
+      }
+    });
+    if (!drawing) {
+      t.skip('the core does not draw shapes yet');
+      return;
+    }
+    await page.evaluate(() => {
+      const editor = window.__markleafTest.state.editor.value;
+      editor.createShapes([{ id: 'shape:hello', type: 'text', x: 100, y: 100, props: { richText: { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Hello' }] }] } } }]);
+    });
+    const text = page.locator('[data-shape-id="shape:hello"] foreignObject div').first();
+    await text.waitFor();
+    const drawn = await text.evaluate((element) => {
+      const style = getComputedStyle(element);
+      const box = element.getBoundingClientRect();
+      return { family: style.fontFamily, size: style.fontSize, color: style.color, height: box.height, faceLoaded: document.fonts.check(`${style.fontSize} penvas_draw`) };
+    });
+    // Orange and extra-large from the mount, in the hand-drawn face, one line high.
+    assert.match(drawn.family, /^"?penvas_draw"?/);
+    assert.equal(drawn.size, '44px');
+    assert.equal(drawn.faceLoaded, true);
+    assert.ok(Math.abs(drawn.height - 60) <= 1, String(drawn.height));
+    await page.screenshot({ path: '/tmp/markleaf-canvas-text-shape.png' });
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
