@@ -72,16 +72,49 @@ void BM_SnapshotOf4000ShapesOut(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotOf4000ShapesOut)->Unit(benchmark::kMillisecond);
 
+// What the page receives: the snapshot as JSON text.
+void BM_SnapshotOf4000ShapesOutAsText(benchmark::State& state) {
+  penvas::testing::FakeHost host;
+  Editor editor(host);
+  editor.create_shapes(page_of_shapes());
+  for (auto _ : state) benchmark::DoNotOptimize(editor.get_snapshot_text());
+}
+BENCHMARK(BM_SnapshotOf4000ShapesOutAsText)->Unit(benchmark::kMillisecond);
+
+// A new editor made from a snapshot tree. Copying the tree in and tearing
+// the editor down afterwards are not part of the load.
 void BM_SnapshotOf4000ShapesBackIn(benchmark::State& state) {
   penvas::testing::FakeHost host;
   Editor editor(host);
   editor.create_shapes(page_of_shapes());
   const auto snapshot = editor.get_snapshot();
   for (auto _ : state) {
-    Editor copy(host, penvas::EditorOptions{snapshot});
-    benchmark::DoNotOptimize(copy.get_current_page_shape_ids().size());
+    state.PauseTiming();
+    penvas::EditorOptions options{snapshot};
+    state.ResumeTiming();
+    auto copy = std::make_unique<Editor>(host, std::move(options));
+    benchmark::DoNotOptimize(copy->get_current_page_shape_ids().size());
+    state.PauseTiming();
+    copy.reset();
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_SnapshotOf4000ShapesBackIn)->Unit(benchmark::kMillisecond);
+
+// What the page does: parse the snapshot text and make the editor from it.
+void BM_SnapshotOf4000ShapesBackInFromText(benchmark::State& state) {
+  penvas::testing::FakeHost host;
+  Editor editor(host);
+  editor.create_shapes(page_of_shapes());
+  const auto text = editor.get_snapshot_text();
+  for (auto _ : state) {
+    auto copy = std::make_unique<Editor>(host, penvas::EditorOptions{penvas::Json::parse(text)});
+    benchmark::DoNotOptimize(copy->get_current_page_shape_ids().size());
+    state.PauseTiming();
+    copy.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SnapshotOf4000ShapesBackInFromText)->Unit(benchmark::kMillisecond);
 
 }  // namespace

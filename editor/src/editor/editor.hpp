@@ -56,6 +56,9 @@ struct AssetPartial {
 struct EditorOptions {
   // Fill the new editor from this snapshot (session state overwritten).
   std::optional<Json> snapshot;
+  // Display values that win over a shape type's own, per type and key:
+  // {"draw": {"strokeWidth": {"s": 2, "m": 7, "l": 10, "xl": 20}}}.
+  Json custom_display_values = Json::object();
 };
 
 // The editor: the store, the undo history and the operations that every tool,
@@ -171,6 +174,8 @@ class Editor {
   // {document: {store, schema}, session: {...}}; fails with "Session state is
   // not ready yet" before the instance record exists.
   [[nodiscard]] Json get_snapshot() const;
+  // get_snapshot() as JSON text, written without building the tree.
+  [[nodiscard]] std::string get_snapshot_text() const;
   Editor& load_snapshot(const Json& snapshot, bool force_overwrite_session_state = false);
 
   // Puts the local user's record from the user preferences (outside the undo

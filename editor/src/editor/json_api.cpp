@@ -307,10 +307,13 @@ Json call_inside(Editor& editor, Host& host, const std::string& method, const Js
 
 EditorApi::EditorApi(Host& host, std::string_view options_json, ChangeSink on_change, EventSink on_event)
     : host_(host) {
-  const Json options = options_json.empty() ? Json::object() : Json::parse(options_json);
+  Json options = options_json.empty() ? Json::object() : Json::parse(options_json);
   EditorOptions editor_options;
   if (options.is_object() && options.contains("snapshot") && !options["snapshot"].is_null()) {
-    editor_options.snapshot = options["snapshot"];
+    editor_options.snapshot = std::move(options["snapshot"]);
+  }
+  if (options.is_object() && options.contains("customDisplayValues")) {
+    editor_options.custom_display_values = options["customDisplayValues"];
   }
   editor_ = std::make_unique<Editor>(host, std::move(editor_options));
   if (on_change) {
@@ -340,7 +343,9 @@ std::string EditorApi::call(std::string_view method, std::string_view args_json)
       *subscribed_ = args.at("on").get<bool>();
       return Json{{"ok", nullptr}}.dump();
     }
-    return Json{{"ok", call_inside(*editor_, host_, std::string(method), args)}}.dump();
+    // Large answers are written as text straight away, not through a tree.
+    if (method == "getSnapshot") return "{\"ok\":" + editor_->get_snapshot_text() + "}";
+    return "{\"ok\":" + call_inside(*editor_, host_, std::string(method), args).dump() + "}";
   } catch (const std::exception& e) {
     return Json{{"error", e.what()}}.dump();
   }

@@ -1,7 +1,87 @@
+#include "editor/editor.hpp"
 #include "editor/json_api_table.hpp"
+#include "shapes/draw/draw_util.hpp"
+#include "shapes/page_rendering.hpp"
+#include "text/rich_text.hpp"
+
+#include <stdexcept>
 
 namespace penvas {
 
-void add_shape_handlers(ApiTable&) {}
+namespace {
+
+Json rendering_shapes_json(Editor& editor) {
+  const auto shapes = current_page_rendering_shapes(editor);
+  Json out = Json::array();
+  for (const auto& item : shapes) {
+    const Mat& m = item.transform;
+    Json clip = nullptr;
+    if (item.clip) {
+      clip = Json::array();
+      for (const auto& p : *item.clip) clip.push_back(Json::array({p.x, p.y}));
+    }
+    out.push_back(Json{{"id", item.shape->id},
+                       {"opacity", item.opacity},
+                       {"transform", Json::array({m.a, m.b, m.c, m.d, m.e, m.f})},
+                       {"bounds", Json{{"x", item.bounds.x}, {"y", item.bounds.y}, {"w", item.bounds.w}, {"h", item.bounds.h}}},
+                       {"clip", std::move(clip)}});
+  }
+  return out;
+}
+
+Json shape_svg_json(Editor& editor, const Json& args) {
+  const auto ids = args.find("ids");
+  if (ids == args.end() || !ids->is_array()) throw std::invalid_argument("getShapeSvg: ids must be an array");
+  SvgRenderContext context;
+  if (const auto zoom = args.find("zoom"); zoom != args.end() && !zoom->is_null()) {
+    if (!zoom->is_number() || !(zoom->get<double>() > 0)) {
+      throw std::invalid_argument("getShapeSvg: zoom must be a positive number");
+    }
+    context.zoom = zoom->get<double>();
+  }
+  if (const auto dark = args.find("darkMode"); dark != args.end() && dark->is_boolean()) {
+    context.dark_mode = dark->get<bool>();
+  } else {
+    context.dark_mode = editor.user_preferences().is_dark_mode();
+  }
+  Json out = Json::object();
+  for (const auto& id_json : *ids) {
+    if (!id_json.is_string()) throw std::invalid_argument("getShapeSvg: every id must be a string");
+    const auto& id = id_json.get_ref<const std::string&>();
+    const ShapeRecord* shape = editor.get_shape(id);
+    if (shape == nullptr) {
+      out[id] = nullptr;
+      continue;
+    }
+    const ShapeBehaviour& behaviour = editor.behaviours().of(shape->type());
+    const auto svg = behaviour.to_svg(editor, *shape, context);
+    if (!svg) {
+      out[id] = nullptr;
+      continue;
+    }
+    Json entry{{"markup", svg->markup},
+               {"background", svg->background ? Json(*svg->background) : Json(nullptr)},
+               {"defs", svg->defs},
+               {"fontFaces", svg->font_faces}};
+    if (const auto* draw = dynamic_cast<const DrawShapeUtil*>(&behaviour)) {
+      entry["indicator"] = draw->indicator_path(*shape, context.zoom);
+    }
+    out[id] = std::move(entry);
+  }
+  return out;
+}
+
+}  // namespace
+
+void add_shape_handlers(ApiTable& table) {
+  table.emplace("getRenderingShapes", [](Editor& e, Host&, const Json&) -> Json { return rendering_shapes_json(e); });
+  table.emplace("getShapeSvg", [](Editor& e, Host&, const Json& a) -> Json { return shape_svg_json(e, a); });
+  table.emplace("plainTextToRichText", [](Editor&, Host&, const Json& a) -> Json {
+    return plain_text_to_rich_text(a.at("text").get<std::string>());
+  });
+  table.emplace("richTextToPlainText", [](Editor&, Host&, const Json& a) -> Json {
+    return rich_text_to_plain_text(a.at("richText"));
+  });
+}
 
 }  // namespace penvas

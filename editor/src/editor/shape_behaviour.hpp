@@ -38,11 +38,29 @@ struct ShapeSvg {
   std::vector<std::string> font_faces;
 };
 
+// Which handle a resize drags; `scale_shape` scales the whole selection.
+enum class ResizeHandle { top, right, bottom, left, top_left, top_right, bottom_right, bottom_left };
+enum class ResizeMode { resize_bounds, scale_shape };
+
+// A resize in progress, relative to the shape as it was when it began.
+struct ResizeInfo {
+  ResizeHandle handle = ResizeHandle::bottom_right;
+  ResizeMode mode = ResizeMode::resize_bounds;
+  double scale_x = 1;
+  double scale_y = 1;
+  // Where the shape's origin lands (parent space) under the scale, before
+  // any correction for flips or minimum sizes.
+  double new_x = 0;
+  double new_y = 0;
+  // The shape's local bounds when the resize began.
+  Box initial_bounds;
+};
+
 // What the editor's operations need to know about a shape type. The shape
 // utils of each type fill this in; until a type's util exists the defaults
 // below apply (sized types use their w and h; arrows and lines their points;
-// freehand strokes, whose points need decoding, report an empty box at their
-// origin).
+// freehand strokes and texts, whose geometry needs decoding or measuring,
+// report an empty box at their origin).
 class ShapeBehaviour {
  public:
   virtual ~ShapeBehaviour() = default;
@@ -64,6 +82,12 @@ class ShapeBehaviour {
   [[nodiscard]] virtual bool can_edit(const ShapeRecord&) const { return false; }
   // Called when editing of the shape ends (the shape as it is then).
   virtual void on_edit_end(Editor&, const ShapeRecord&) const {}
+  // The shape resized from `initial` (its record when the resize began);
+  // nullopt when the type cannot be resized or nothing changes.
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_resize(Editor&, const ShapeRecord& /*initial*/,
+                                                             const ResizeInfo&) const {
+    return std::nullopt;
+  }
   // Nothing to draw (an empty text that is not being edited, an unknown
   // type) answers nullopt.
   [[nodiscard]] virtual std::optional<ShapeSvg> to_svg(Editor&, const ShapeRecord&, const SvgRenderContext&) const {

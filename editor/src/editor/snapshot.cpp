@@ -59,6 +59,21 @@ Json Editor::get_snapshot() const {
   return out;
 }
 
+std::string Editor::get_snapshot_text() const {
+  std::string out;
+  // A page of shapes is a few hundred bytes per shape; one reservation
+  // spares most of the regrowth.
+  out.reserve(512 * store_.size() + 1024);
+  out += "{\"document\":{\"store\":";
+  store_.serialize_text(out, Scope::document);
+  out += ",\"schema\":";
+  out += store_schema().dump();
+  out += "},\"session\":";
+  out += session_state_snapshot().dump();
+  out += '}';
+  return out;
+}
+
 void Editor::apply_session_state(const Json& session, bool force) {
   if (!session.is_object()) return;
   InstanceRecord instance = get_instance_state();
@@ -150,6 +165,9 @@ Editor& Editor::load_snapshot(const Json& snapshot, bool force_overwrite_session
         last_current_page_ = get_current_page_id();
       },
       {HistoryMode::ignore, std::nullopt});
+  // The steps recorded so far describe records the snapshot has replaced;
+  // undoing one now would resurrect or corrupt them.
+  clear_history();
   return *this;
 }
 

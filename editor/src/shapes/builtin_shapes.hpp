@@ -1,10 +1,14 @@
 #pragma once
 
+#include "store/json.hpp"
+
 namespace penvas {
 
 class ShapeBehaviours;
 
 // Installs the shape utils this build has over the defaults.
-void register_builtin_shapes(ShapeBehaviours& behaviours);
+// `custom_display_values` is the editor option of that name; throws
+// std::invalid_argument for a value it cannot use.
+void register_builtin_shapes(ShapeBehaviours& behaviours, const Json& custom_display_values = Json::object());
 
 }  // namespace penvas

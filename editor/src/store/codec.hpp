@@ -7,6 +7,7 @@
 // callable taking the value and returning a Problem.
 
 #include "store/json.hpp"
+#include "store/json_text.hpp"
 #include "store/validation.hpp"
 
 #include <cmath>
@@ -63,6 +64,7 @@ struct Codec<double> {
     if (auto p = check::finite(out)) path.fail(*p);
   }
   static Json encode(double v) { return v; }
+  static void write(std::string& out, double v) { json_text::append_number(out, v); }
   static void check(double v, const Path& path) {
     if (auto p = check::finite(v)) path.fail(*p);
   }
@@ -75,6 +77,7 @@ struct Codec<bool> {
     out = j->get<bool>();
   }
   static Json encode(bool v) { return v; }
+  static void write(std::string& out, bool v) { json_text::append_bool(out, v); }
   static void check(bool, const Path&) {}
 };
 
@@ -85,6 +88,7 @@ struct Codec<std::string> {
     out = j->get_ref<const std::string&>();
   }
   static Json encode(const std::string& v) { return v; }
+  static void write(std::string& out, const std::string& v) { json_text::append_string(out, v); }
   static void check(const std::string&, const Path&) {}
 };
 
@@ -95,6 +99,7 @@ struct Codec<JsonObject> {
     out.value = *j;
   }
   static Json encode(const JsonObject& v) { return v.value; }
+  static void write(std::string& out, const JsonObject& v) { json_text::append_json(out, v.value); }
   static void check(const JsonObject& v, const Path& path) {
     if (!v.value.is_object()) path.fail("Expected object, got " + kind_of(&v.value));
   }
@@ -107,6 +112,7 @@ struct Codec<JsonValue> {
     out.value = *j;
   }
   static Json encode(const JsonValue& v) { return v.value; }
+  static void write(std::string& out, const JsonValue& v) { json_text::append_json(out, v.value); }
   static void check(const JsonValue&, const Path&) {}
 };
 
@@ -122,6 +128,13 @@ struct Codec<std::optional<T>> {
     out = std::move(value);
   }
   static Json encode(const std::optional<T>& v) { return v ? Codec<T>::encode(*v) : Json(nullptr); }
+  static void write(std::string& out, const std::optional<T>& v) {
+    if (v) {
+      Codec<T>::write(out, *v);
+    } else {
+      out += "null";
+    }
+  }
   static void check(const std::optional<T>& v, const Path& path) {
     if (v) Codec<T>::check(*v, path);
   }
@@ -144,6 +157,16 @@ struct Codec<std::vector<T>> {
     for (const auto& item : v) out.push_back(Codec<T>::encode(item));
     return out;
   }
+  static void write(std::string& out, const std::vector<T>& v) {
+    out += '[';
+    bool first = true;
+    for (const auto& item : v) {
+      if (!first) out += ',';
+      first = false;
+      Codec<T>::write(out, item);
+    }
+    out += ']';
+  }
   static void check(const std::vector<T>& v, const Path& path) {
     for (std::size_t i = 0; i < v.size(); ++i) Codec<T>::check(static_cast<T>(v[i]), Path(path, i));
   }
@@ -160,6 +183,17 @@ struct Codec<std::map<std::string, T>> {
     Json out = Json::object();
     for (const auto& [key, value] : v) out[key] = Codec<T>::encode(value);
     return out;
+  }
+  static void write(std::string& out, const std::map<std::string, T>& v) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, value] : v) {
+      if (!first) out += ',';
+      first = false;
+      json_text::append_key(out, key);
+      Codec<T>::write(out, value);
+    }
+    out += '}';
   }
   static void check(const std::map<std::string, T>& v, const Path& path) {
     for (const auto& [key, value] : v) Codec<T>::check(value, Path(path, key));
@@ -186,10 +220,13 @@ struct Codec<T> {
   // and returns how many of them were present.
   static std::size_t decode_fields(const Json& j, T& out, const Path& path) {
     std::size_t present = 0;
+    // The library's own iterators dispatch on the value's kind at every
+    // step; the object's map is looked up directly instead.
+    const auto& object = j.get_ref<const Json::object_t&>();
     T::fields(out, [&](const char* name, auto& member, auto... checks) {
       using M = std::remove_cvref_t<decltype(member)>;
-      const auto it = j.find(name);
-      const Json* value = it == j.end() ? nullptr : &*it;
+      const auto it = object.find(std::string_view(name));
+      const Json* value = it == object.end() ? nullptr : &it->second;
       if (value != nullptr) ++present;
       const Path here(path, name);
       decode_member<M>(value, member, here);
@@ -209,6 +246,31 @@ struct Codec<T> {
         if (member.value) out[name] = Codec<typename M::Inner>::encode(*member.value);
       } else {
         out[name] = Codec<M>::encode(member);
+      }
+    });
+  }
+  static void write(std::string& out, const T& v) {
+    out += '{';
+    bool first = true;
+    write_fields(out, v, first);
+    out += '}';
+  }
+  // Appends `"name":value` per present field, separated by commas; `first`
+  // says whether a comma is needed before the first one.
+  static void write_fields(std::string& out, const T& v, bool& first) {
+    T::fields(v, [&](const char* name, const auto& member, auto...) {
+      using M = std::remove_cvref_t<decltype(member)>;
+      if constexpr (is_maybe<M>) {
+        if (!member.value) return;
+        if (!first) out += ',';
+        first = false;
+        json_text::append_key(out, name);
+        Codec<typename M::Inner>::write(out, *member.value);
+      } else {
+        if (!first) out += ',';
+        first = false;
+        json_text::append_key(out, name);
+        Codec<M>::write(out, member);
       }
     });
   }

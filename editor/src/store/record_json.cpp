@@ -85,8 +85,9 @@ void check_id(const std::string& id, std::string_view type_name, const Path& roo
 }
 
 const Json* member(const Json& j, std::string_view key) {
-  const auto it = j.find(key);
-  return it == j.end() ? nullptr : &*it;
+  const auto& object = j.get_ref<const Json::object_t&>();
+  const auto it = object.find(key);
+  return it == object.end() ? nullptr : &it->second;
 }
 
 // Decodes a variant of props by the record's `type`.
@@ -217,6 +218,42 @@ Json record_to_json(const Record& record) {
             out["props"] = to_json_value(r.props);
           }
           return out;
+        }
+      },
+      record);
+}
+
+void write_record_json(std::string& out, const Record& record) {
+  std::visit(
+      [&out](const auto& r) {
+        using R = std::remove_cvref_t<decltype(r)>;
+        if constexpr (std::is_same_v<R, InstancePresenceRecord>) {
+          json_text::append_json(out, record_to_json(r));
+        } else {
+          out += '{';
+          json_text::append_key(out, "id");
+          json_text::append_string(out, r.id);
+          out += ',';
+          json_text::append_key(out, "typeName");
+          json_text::append_string(out, R::kTypeName);
+          bool first = false;
+          Codec<R>::write_fields(out, r, first);
+          if constexpr (std::is_same_v<R, ShapeRecord> || std::is_same_v<R, AssetRecord>) {
+            out += ',';
+            json_text::append_key(out, "type");
+            json_text::append_string(out, r.type());
+            out += ',';
+            json_text::append_key(out, "props");
+            std::visit([&out](const auto& p) { Codec<std::remove_cvref_t<decltype(p)>>::write(out, p); }, r.props);
+          } else if constexpr (std::is_same_v<R, BindingRecord>) {
+            out += ',';
+            json_text::append_key(out, "type");
+            json_text::append_string(out, r.type());
+            out += ',';
+            json_text::append_key(out, "props");
+            Codec<std::remove_cvref_t<decltype(r.props)>>::write(out, r.props);
+          }
+          out += '}';
         }
       },
       record);

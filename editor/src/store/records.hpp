@@ -336,6 +336,8 @@ using RecordPtr = std::shared_ptr<const Record>;
 // "At <path>: <problem>" message; reading an unknown typeName throws
 // std::runtime_error "Missing definition for record type <type>".
 [[nodiscard]] Json record_to_json(const Record& record);
+// The same record as JSON text, appended to `out`.
+void write_record_json(std::string& out, const Record& record);
 [[nodiscard]] Record record_from_json(const Json& json);
 // Checks a typed record's values (ranges, ids, index keys, style names).
 void validate_record(const Record& record);

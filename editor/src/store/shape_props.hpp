@@ -27,6 +27,7 @@ template <>
 struct Codec<RichText> {
   static void decode(const Json* j, RichText& out, const Path& path);
   static Json encode(const RichText& v) { return v.value; }
+  static void write(std::string& out, const RichText& v) { json_text::append_json(out, v.value); }
   static void check(const RichText& v, const Path& path);
 };
 

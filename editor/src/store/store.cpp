@@ -1,5 +1,7 @@
 #include "store/store.hpp"
 
+#include "store/json_text.hpp"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -364,6 +366,19 @@ Json Store::serialize(std::optional<Scope> scope) const {
     if (!scope || scope_of(*record) == *scope) out[id] = record_to_json(*record);
   }
   return out;
+}
+
+void Store::serialize_text(std::string& out, std::optional<Scope> scope) const {
+  out += '{';
+  bool first = true;
+  for (const auto& [id, record] : records_) {
+    if (scope && scope_of(*record) != *scope) continue;
+    if (!first) out += ',';
+    first = false;
+    json_text::append_key(out, id);
+    write_record_json(out, *record);
+  }
+  out += '}';
 }
 
 StoreSnapshot Store::get_store_snapshot(std::optional<Scope> scope) const {

@@ -142,6 +142,8 @@ class Store {
 
   // id -> record JSON for the scope (nullopt: every record).
   [[nodiscard]] Json serialize(std::optional<Scope> scope = Scope::document) const;
+  // serialize() as JSON text appended to `out`, without the tree in between.
+  void serialize_text(std::string& out, std::optional<Scope> scope = Scope::document) const;
   [[nodiscard]] StoreSnapshot get_store_snapshot(std::optional<Scope> scope = Scope::document) const;
   // Replaces everything with the snapshot's records, side effects off, then
   // runs the integrity check. Throws SnapshotMigrationError for schemas of

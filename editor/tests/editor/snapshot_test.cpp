@@ -45,6 +45,29 @@ TEST_F(Snapshots, RoundTripIntoANewEditorGivesTheSameSnapshot) {
   EXPECT_EQ(plain.get_selected_shape_ids(), std::vector<std::string>{"shape:box"});
 }
 
+TEST_F(Snapshots, TheSnapshotTextReadsBackAsTheSnapshotTree) {
+  testing::import_screenshot(editor, 640, 480);
+  ShapePartial box = geo("shape:box", 20.125, -3e-7);
+  box.meta = {{"note", "quote \" backslash \\ tab \t bell \u0007 ✓"}, {"n", 1}};
+  editor.create_shape(box);
+  ShapePartial arrow;
+  arrow.id = "shape:arrow";
+  arrow.type = "arrow";
+  editor.create_shape(arrow);
+  EXPECT_EQ(Json::parse(editor.get_snapshot_text()), editor.get_snapshot());
+}
+
+TEST_F(Snapshots, LoadingIntoALiveEditorLeavesNothingToUndo) {
+  const Json empty = editor.get_snapshot();
+  editor.mark_history_stopping_point();
+  editor.create_shape(geo("shape:box", 0, 0));
+  ASSERT_TRUE(editor.can_undo());
+  editor.load_snapshot(empty);
+  EXPECT_FALSE(editor.can_undo()) << "the old steps describe records the snapshot replaced";
+  editor.undo();
+  EXPECT_EQ(editor.get_current_page_shape_ids().size(), 0U);
+}
+
 TEST_F(Snapshots, LoadingFallsBackToTheFirstPageAndRefusesOtherSchemas) {
   Json snapshot = editor.get_snapshot();
   snapshot["session"]["currentPageId"] = "page:gone";

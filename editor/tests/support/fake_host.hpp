@@ -6,6 +6,8 @@
 
 #include "penvas/host.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,16 +24,60 @@ class FakeHost : public Host {
   }
   [[nodiscard]] double now_ms() override { return now_; }
   [[nodiscard]] MeasuredSize measure_text(const TextMeasureRequest& request) override {
-    // Every character of the markup's text advances by half the font size;
-    // tags are skipped so the markup's structure does not count.
-    double chars = 0;
-    bool in_tag = false;
-    for (char c : request.html) {
-      if (c == '<') in_tag = true;
-      if (!in_tag && (static_cast<unsigned char>(c) & 0xC0U) != 0x80U) chars += 1;
-      if (c == '>') in_tag = false;
+    // A line per block element (p, li, h1-h6) and per line break inside one;
+    // every character advances by `advance_ratio` of the font size (an entity
+    // counts once); lines wrap at the wrap width. Tags are skipped.
+    const double advance = request.font_size * advance_ratio;
+    std::vector<double> lines;
+    double current = 0;
+    bool started = false;
+    std::vector<std::size_t> open_blocks;
+    const auto end_line = [&] {
+      lines.push_back(current);
+      current = 0;
+      started = false;
+    };
+    const std::string& html = request.html;
+    for (std::size_t i = 0; i < html.size(); ++i) {
+      const char c = html[i];
+      if (c == '<') {
+        const auto close = std::min(html.find('>', i), html.size() - 1);
+        const std::string tag = html.substr(i + 1, close - i - 1);
+        i = close;
+        const bool closing = tag.starts_with("/");
+        const std::string name = tag.substr(closing ? 1 : 0, tag.find_first_of(" />", closing ? 1 : 0) - (closing ? 1 : 0));
+        const bool block = name == "p" || name == "li" || (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6');
+        if (name == "br") {
+          end_line();
+        } else if (block && !closing) {
+          if (started) end_line();
+          open_blocks.push_back(lines.size());
+        } else if (block && closing) {
+          if (started) end_line();
+          // An empty block still takes a line.
+          if (!open_blocks.empty() && open_blocks.back() == lines.size()) lines.push_back(0);
+          if (!open_blocks.empty()) open_blocks.pop_back();
+        }
+        continue;
+      }
+      if (c == '&') i = std::min(html.find(';', i), html.size() - 1);
+      if ((static_cast<unsigned char>(c) & 0xC0U) == 0x80U) continue;
+      current += advance;
+      started = true;
     }
-    return {chars * request.font_size * advance_ratio, request.font_size * request.line_height};
+    if (started || lines.empty()) end_line();
+    double width = 0;
+    double line_count = 0;
+    for (const double line : lines) {
+      if (request.max_width && *request.max_width > 0 && line > *request.max_width) {
+        line_count += std::ceil(line / *request.max_width);
+        width = std::max(width, *request.max_width);
+      } else {
+        line_count += 1;
+        width = std::max(width, line);
+      }
+    }
+    return {width, line_count * request.font_size * request.line_height};
   }
   [[nodiscard]] std::optional<std::string> storage_get(std::string_view key) override {
     const auto it = storage.find(std::string(key));

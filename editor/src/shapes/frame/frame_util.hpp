@@ -1,0 +1,51 @@
+#pragma once
+
+// The frame: a box that owns and clips the shapes drawn into it, with a name
+// heading outside its bounds. The heading keeps a constant size on screen, so
+// its layout depends on the zoom.
+
+#include "editor/shape_behaviour.hpp"
+
+#include <string>
+#include <unordered_map>
+
+namespace penvas {
+
+struct FrameProps;
+
+// The heading's label rectangle in the frame's space.
+struct FrameHeading {
+  int side = 0;  // 0 above the top edge, 1 left, 2 below the bottom, 3 right
+  Box label;
+  std::string text;  // the name, or "Frame" for an empty or blank name
+};
+
+class FrameShapeUtil final : public ShapeBehaviour {
+ public:
+  [[nodiscard]] Box local_bounds(Editor& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] bool can_receive_new_children(const ShapeRecord& shape, std::string_view) const override {
+    return !shape.isLocked;
+  }
+  [[nodiscard]] bool clips_children(const ShapeRecord&) const override { return true; }
+  // Editing a frame is renaming it through its heading.
+  [[nodiscard]] bool can_edit(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
+                                                     const ResizeInfo& info) const override;
+  [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor& editor, const ShapeRecord& shape,
+                                               const SvgRenderContext& context) const override;
+
+  // The heading's placement at `zoom` for a frame whose page rotation is
+  // `page_rotation`.
+  [[nodiscard]] FrameHeading heading(Editor& editor, const ShapeRecord& shape, double page_rotation,
+                                     double zoom) const;
+
+ private:
+  // The heading text's width at 12 px, per text.
+  [[nodiscard]] double heading_text_width(Editor& editor, const std::string& text) const;
+  mutable std::unordered_map<std::string, double> text_widths_;
+};
+
+// "Frame" for an empty or blank name.
+[[nodiscard]] std::string frame_heading_text(const std::string& name);
+
+}  // namespace penvas

@@ -1,0 +1,22 @@
+#pragma once
+
+// The image shape: an image asset drawn into a w x h box, optionally cropped
+// (to a rectangle or a circle) and mirrored. On the canvas the markup names
+// the asset and the page supplies the address it has for it; in exports the
+// asset's source is written inline.
+
+#include "editor/shape_behaviour.hpp"
+
+namespace penvas {
+
+class ImageShapeUtil final : public ShapeBehaviour {
+ public:
+  [[nodiscard]] bool can_receive_new_children(const ShapeRecord&, std::string_view) const override { return false; }
+  [[nodiscard]] bool clips_children(const ShapeRecord&) const override { return false; }
+  [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
+                                                     const ResizeInfo& info) const override;
+  [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor& editor, const ShapeRecord& shape,
+                                               const SvgRenderContext& context) const override;
+};
+
+}  // namespace penvas

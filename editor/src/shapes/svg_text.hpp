@@ -1,0 +1,23 @@
+#pragma once
+
+// Small writers shared by the shape utils' SVG output: numbers in the short
+// form paths use, and text escaped for markup and attribute values.
+
+#include <string>
+#include <string_view>
+
+namespace penvas {
+
+// `value` rounded to 4 decimals in its shortest form ("12.5", "3").
+[[nodiscard]] std::string svg_number(double value);
+void append_svg_number(std::string& out, double value);
+
+// Escapes &, <, >, " and ' so the text is safe in element content and in
+// double- or single-quoted attribute values.
+void append_escaped(std::string& out, std::string_view text);
+[[nodiscard]] std::string escaped(std::string_view text);
+
+// Characters safe in an SVG id, others replaced with "_".
+[[nodiscard]] std::string svg_id_part(std::string_view text);
+
+}  // namespace penvas

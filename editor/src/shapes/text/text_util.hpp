@@ -1,0 +1,41 @@
+#pragma once
+
+// The text shape: measured through the host as the same markup it draws, at
+// the font size of its size style, enlarged by its `scale`.
+
+#include "editor/shape_behaviour.hpp"
+#include "penvas/host.hpp"
+
+#include <string>
+#include <unordered_map>
+
+namespace penvas {
+
+struct TextProps;
+
+class TextShapeUtil final : public ShapeBehaviour {
+ public:
+  [[nodiscard]] Box local_bounds(Editor& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] bool can_receive_new_children(const ShapeRecord&, std::string_view) const override { return false; }
+  [[nodiscard]] bool clips_children(const ShapeRecord&) const override { return false; }
+  [[nodiscard]] std::optional<ShapeRecord> on_before_update(Editor& editor, const ShapeRecord& previous,
+                                                            const ShapeRecord& next) const override;
+  [[nodiscard]] bool can_edit(const ShapeRecord&) const override { return true; }
+  void on_edit_end(Editor& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
+                                                     const ResizeInfo& info) const override;
+  [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor& editor, const ShapeRecord& shape,
+                                               const SvgRenderContext& context) const override;
+
+  // The text's size at scale 1 (its minimum dimensions), remembered per shape
+  // until its props change.
+  [[nodiscard]] MeasuredSize min_dimensions(Editor& editor, const std::string& id, const TextProps& props) const;
+  // Forgets every measurement (a font finished loading).
+  void clear_measurements() const { measured_.clear(); }
+
+ private:
+  struct Measured;
+  mutable std::unordered_map<std::string, std::shared_ptr<const Measured>> measured_;
+};
+
+}  // namespace penvas
