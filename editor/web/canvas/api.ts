@@ -29,8 +29,28 @@ export interface Point3 {
   z: number;
 }
 
+// Methods a core may not offer (an older build, or one assembled without
+// its input layer): the canvas then falls back to what it can work out
+// itself, so shapes are still drawn.
+const UNKNOWN_METHOD = /Unknown editor method/;
+
 export class CanvasApi {
+  private readonly missing = new Set<string>();
+  // The canvas box, for the viewport when the core cannot say.
+  screen = { x: 0, y: 0, w: 1080, h: 720 };
+
   constructor(readonly editor: PenvasEditor) {}
+
+  private optional<T>(method: string, args: object, fallback: () => T): T {
+    if (this.missing.has(method)) return fallback();
+    try {
+      return this.editor.call(method, args) as unknown as T;
+    } catch (error) {
+      if (!(error instanceof Error) || !UNKNOWN_METHOD.test(error.message)) throw error;
+      this.missing.add(method);
+      return fallback();
+    }
+  }
 
   renderingShapes(): RenderingShape[] {
     return this.editor.call('getRenderingShapes') as unknown as RenderingShape[];
@@ -39,31 +59,40 @@ export class CanvasApi {
     return this.editor.call('getShapeSvg', { ids, zoom, darkMode }) as unknown as Record<string, ShapeSvg | null>;
   }
   camera(): Camera {
-    return this.editor.call('getCamera') as unknown as Camera;
+    return this.optional('getCamera', {}, () => ({ x: 0, y: 0, z: 1 }));
   }
-  viewportPageBounds(): Box {
-    return this.editor.call('getViewportPageBounds') as unknown as Box;
+  viewportPageBounds(camera: Camera): Box {
+    return this.optional('getViewportPageBounds', {}, () => ({
+      x: -camera.x,
+      y: -camera.y,
+      w: this.screen.w / camera.z,
+      h: this.screen.h / camera.z,
+    }));
   }
   updateViewportScreenBounds(box: Box): void {
-    this.editor.call('updateViewportScreenBounds', box);
+    this.screen = box;
+    this.optional('updateViewportScreenBounds', box, () => null);
   }
   dispatch(event: JsonObject): void {
-    this.editor.call('dispatch', { event });
+    this.optional('dispatch', { event }, () => null);
   }
   tick(elapsedMs: number): void {
-    this.editor.call('tick', { elapsedMs });
+    this.optional('tick', { elapsedMs }, () => null);
   }
   runDueTimers(): void {
-    this.editor.call('runDueTimers');
+    this.optional('runDueTimers', {}, () => null);
   }
   editingShapeId(): string | null {
-    return this.editor.call('getEditingShapeId') as string | null;
+    return this.optional('getEditingShapeId', {}, () => {
+      const state = this.editor.call('getCurrentPageState') as { editingShapeId?: string | null };
+      return state.editingShapeId ?? null;
+    });
   }
   setEditingShape(id: string | null): void {
-    this.editor.call('setEditingShape', { id });
+    this.optional('setEditingShape', { id }, () => null);
   }
   cursor(): unknown {
-    return this.editor.call('getCursor');
+    return this.optional('getCursor', {}, () => 'default');
   }
 }
 

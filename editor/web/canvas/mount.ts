@@ -203,7 +203,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     if (camera.z !== settledZoom && start - zoomChangedAt > ZOOM_SETTLE_MS) settledZoom = camera.z;
     const editingId = api.editingShapeId();
     layer.setHidden(editingId);
-    layer.render(camera, api.viewportPageBounds(), dark, settledZoom);
+    layer.render(camera, api.viewportPageBounds(camera), dark, settledZoom);
     overlay.render(
       selectedIds.map((id) => layer.renderingShape(id)?.bounds ?? null),
       brush,
@@ -223,7 +223,6 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     options.onFrame?.({ start, end, mountedShapes: layer.mountedCount });
   };
 
-  let timers = true;
   let frame = 0;
   let lastFrameTime = performance.now();
   const loop = (time: number) => {
@@ -234,14 +233,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     try {
       api.tick(elapsed);
       // Long presses and click sequences run on the core's own timers.
-      if (timers) {
-        try {
-          api.runDueTimers();
-        } catch (error) {
-          if (!(error instanceof Error) || !/Unknown editor method/.test(error.message)) throw error;
-          timers = false;
-        }
-      }
+      api.runDueTimers();
       if (camera.z !== settledZoom) dirty = true;
       if (dirty) {
         dirty = false;
