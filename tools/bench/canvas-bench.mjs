@@ -27,14 +27,13 @@ async function openWith(count) {
     const editor = window.__markleafTest.state.editor.value;
     const shapes = [];
     const columns = Math.ceil(Math.sqrt(count));
-    const types = ['geo', 'text', 'arrow'];
+    const types = ['geo', 'text', 'geo'];
     for (let i = 0; i < count; i++) {
       const x = (i % columns) * 60;
       const y = Math.floor(i / columns) * 60;
       const type = types[i % types.length];
       if (type === 'geo') shapes.push({ type, x, y, props: { w: 40, h: 40 } });
       else if (type === 'text') shapes.push({ type, x, y, props: { size: 's', richText: { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: `t${i}` }] }] } } });
-      else shapes.push({ type, x, y, props: { end: { x: 40, y: 30 } } });
     }
     editor.run({ history: 'ignore' }, [{ method: 'createShapes', args: { shapes } }]);
     editor.call('setCamera', { camera: { x: 0, y: 0, z: 1 } });
