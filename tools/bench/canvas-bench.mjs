@@ -27,12 +27,12 @@ async function openWith(count) {
     const editor = window.__markleafTest.state.editor.value;
     const shapes = [];
     const columns = Math.ceil(Math.sqrt(count));
-    const types = ['geo', 'text', 'geo'];
+    const types = ['frame', 'text', 'frame'];
     for (let i = 0; i < count; i++) {
       const x = (i % columns) * 60;
       const y = Math.floor(i / columns) * 60;
       const type = types[i % types.length];
-      if (type === 'geo') shapes.push({ type, x, y, props: { w: 40, h: 40 } });
+      if (type === 'frame') shapes.push({ type, x, y, props: { w: 40, h: 40 } });
       else if (type === 'text') shapes.push({ type, x, y, props: { size: 's', richText: { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: `t${i}` }] }] } } });
     }
     editor.run({ history: 'ignore' }, [{ method: 'createShapes', args: { shapes } }]);
