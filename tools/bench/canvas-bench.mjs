@@ -42,12 +42,47 @@ async function openWith(count) {
   return page;
 }
 
+const hasInput = (page) =>
+  page.evaluate(() => {
+    try {
+      window.__markleafTest.state.editor.value.call('getCamera');
+      return true;
+    } catch {
+      return false;
+    }
+  });
+
+// The first frame after the shapes arrive draws every visible one.
+async function firstDraw(count) {
+  const page = await browser.context.newPage();
+  await page.goto(`${server.url}/index.html`);
+  await page.waitForFunction(() => window.__markleafTest?.state.editorMounted.value === true);
+  await page.waitForTimeout(300);
+  const frame = await page.evaluate(async (count) => {
+    const editor = window.__markleafTest.state.editor.value;
+    const shapes = [];
+    const columns = Math.ceil(Math.sqrt(count));
+    for (let i = 0; i < count; i++) {
+      const x = (i % columns) * 60;
+      const y = Math.floor(i / columns) * 60;
+      shapes.push(i % 2 ? { type: 'frame', x, y, props: { w: 40, h: 40 } } : { type: 'text', x, y, props: { size: 's', richText: { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: `t${i}` }] }] } } });
+    }
+    window.__markleafFrames.length = 0;
+    editor.run({ history: 'ignore' }, [{ method: 'createShapes', args: { shapes } }]);
+    await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
+    const f = window.__markleafFrames[0];
+    return { work: f.end - f.start, mounted: window.__markleafFrames.at(-1).mountedShapes };
+  }, count);
+  await page.close();
+  return frame;
+}
+
 // Moves, each followed by waiting one frame, recording event timestamps.
 async function latencies(page, moves, act) {
   await page.evaluate(() => {
     window.__events = [];
     const canvas = document.querySelector('.penvas-canvas');
-    for (const type of ['pointermove', 'wheel']) canvas.addEventListener(type, (e) => window.__events.push(e.timeStamp), { capture: true });
+    for (const type of ['pointermove', 'wheel']) canvas.addEventListener(type, () => window.__events.push(performance.now()), { capture: true });
     window.__markleafFrames.length = 0;
   });
   for (let i = 0; i < moves; i++) await act(i);
@@ -64,7 +99,17 @@ async function latencies(page, moves, act) {
 }
 
 try {
+  for (const count of [500, 4000]) {
+    const runs = [];
+    for (let i = 0; i < 3; i++) runs.push(await firstDraw(count));
+    console.log(`first draw of ${count} shapes: frame work`, runs.map((r) => +r.work.toFixed(1)), 'mounted', runs[0].mounted);
+  }
   const drawPage = await openWith(500);
+  if (!(await hasInput(drawPage))) {
+    console.log('the core takes no input yet: no drawing or panning figures');
+    await drawPage.close();
+    process.exit(0);
+  }
   await drawPage.mouse.move(200, 300);
   await drawPage.mouse.down();
   const draw = await latencies(drawPage, 200, (i) => drawPage.mouse.move(200 + i * 3, 300 + 80 * Math.sin(i / 10)));
