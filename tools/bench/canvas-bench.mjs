@@ -36,7 +36,11 @@ async function openWith(count) {
       else if (type === 'text') shapes.push({ type, x, y, props: { size: 's', richText: { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: `t${i}` }] }] } } });
     }
     editor.run({ history: 'ignore' }, [{ method: 'createShapes', args: { shapes } }]);
-    editor.call('setCamera', { camera: { x: 0, y: 0, z: 1 } });
+    try {
+      editor.call('setCamera', { camera: { x: 0, y: 0, z: 1 } });
+    } catch {
+      // A core without camera methods starts at 0, 0, 100 % anyway.
+    }
   }, count);
   await page.waitForTimeout(500);
   return page;
@@ -108,20 +112,20 @@ try {
   if (!(await hasInput(drawPage))) {
     console.log('the core takes no input yet: no drawing or panning figures');
     await drawPage.close();
-    process.exit(0);
-  }
-  await drawPage.mouse.move(200, 300);
-  await drawPage.mouse.down();
-  const draw = await latencies(drawPage, 200, (i) => drawPage.mouse.move(200 + i * 3, 300 + 80 * Math.sin(i / 10)));
-  await drawPage.mouse.up();
-  console.log('draw over 500 shapes: move→frame', summary(draw.latency), 'frame work', summary(draw.work), 'mounted', draw.mounted);
-  await drawPage.close();
+  } else {
+    await drawPage.mouse.move(200, 300);
+    await drawPage.mouse.down();
+    const draw = await latencies(drawPage, 200, (i) => drawPage.mouse.move(200 + i * 3, 300 + 80 * Math.sin(i / 10)));
+    await drawPage.mouse.up();
+    console.log('draw over 500 shapes: move→frame', summary(draw.latency), 'frame work', summary(draw.work), 'mounted', draw.mounted);
+    await drawPage.close();
 
-  const panPage = await openWith(4000);
-  await panPage.mouse.move(600, 400);
-  const pan = await latencies(panPage, 200, () => panPage.mouse.wheel(12, 9));
-  console.log('pan over 4000 shapes: wheel→frame', summary(pan.latency), 'frame work', summary(pan.work), 'mounted', pan.mounted);
-  await panPage.close();
+    const panPage = await openWith(4000);
+    await panPage.mouse.move(600, 400);
+    const pan = await latencies(panPage, 200, () => panPage.mouse.wheel(12, 9));
+    console.log('pan over 4000 shapes: wheel→frame', summary(pan.latency), 'frame work', summary(pan.work), 'mounted', pan.mounted);
+    await panPage.close();
+  }
 } finally {
   await browser.close();
   await server.close();
