@@ -69,9 +69,11 @@ export class CanvasApi {
       h: this.screen.h / camera.z,
     }));
   }
-  updateViewportScreenBounds(box: Box): void {
+  // `windowW`/`windowH` tell the core which canvas edges sit away from the
+  // window's (edge scrolling starts at those edges).
+  updateViewportScreenBounds(box: Box, windowW: number, windowH: number): void {
     this.screen = box;
-    this.optional('updateViewportScreenBounds', box, () => null);
+    this.optional('updateViewportScreenBounds', { ...box, windowW, windowH }, () => null);
   }
   dispatch(event: JsonObject): void {
     this.optional('dispatch', { event }, () => null);

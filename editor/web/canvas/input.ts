@@ -36,24 +36,19 @@ function pointerRecord(name: string, e: PointerEvent): JsonObject {
 // One line of a wheel in pixels, as browsers scroll.
 const LINE_PX = 16;
 
-// The camera's wheel record: deltas negated (content follows the fingers),
-// a zoom amount when ctrl (a trackpad pinch arrives as ctrl+wheel), alt or
-// meta is held, and shift turning a vertical wheel sideways.
+// The wheel record carries the browser's deltas in pixels; the core turns
+// them into pan and zoom amounts itself (negating them, zooming with ctrl,
+// alt or meta, a trackpad pinch arriving as ctrl+wheel, and turning a
+// shifted vertical wheel sideways).
 export function wheelRecord(e: Pick<WheelEvent, 'deltaX' | 'deltaY' | 'deltaMode' | 'shiftKey' | 'altKey' | 'ctrlKey' | 'metaKey' | 'clientX' | 'clientY'>): JsonObject | null {
   const scale = e.deltaMode === 1 ? LINE_PX : e.deltaMode === 2 ? 800 : 1;
-  let dx = 0 - e.deltaX * scale;
-  let dy = 0 - e.deltaY * scale;
-  let dz = 0;
-  if (e.ctrlKey || e.altKey || e.metaKey) dz = 0 - Math.max(-10, Math.min(10, e.deltaY * scale)) / 100;
-  if (e.shiftKey && dx === 0 && !(e.ctrlKey || e.altKey || e.metaKey)) {
-    dx = dy;
-    dy = 0;
-  }
+  const dx = e.deltaX * scale;
+  const dy = e.deltaY * scale;
   if (dx === 0 && dy === 0) return null;
   return {
     type: 'wheel',
     point: { x: e.clientX, y: e.clientY, z: 0.5 },
-    delta: { x: dx, y: dy, z: dz },
+    delta: { x: dx, y: dy, z: 0 },
     shiftKey: e.shiftKey,
     altKey: e.altKey,
     ctrlKey: e.ctrlKey || e.metaKey,
@@ -69,10 +64,9 @@ export function attachInput(
   element: HTMLElement,
   dispatch: Dispatch,
   isEditingText: () => boolean,
-  zoom: () => number,
 ): () => void {
   const down = new Set<number>();
-  const pinch = new TouchPinch(dispatch, zoom);
+  const pinch = new TouchPinch(dispatch);
 
   const onPointerDown = (e: PointerEvent) => {
     if (e.target instanceof Element && e.target.closest('.penvas-text-editor')) return;

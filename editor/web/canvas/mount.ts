@@ -147,7 +147,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     }
     dirty = true;
   };
-  const detachInput = attachInput(element, dispatch, () => textEditor.isOpen, () => camera.z);
+  const detachInput = attachInput(element, dispatch, () => textEditor.isOpen);
   const detachShortcuts = attachShortcuts(element, editor);
 
   // --- canvas size -------------------------------------------------------
@@ -163,7 +163,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     if (key === lastBox) return;
     lastBox = key;
     try {
-      api.updateViewportScreenBounds(box);
+      api.updateViewportScreenBounds(box, win.innerWidth, win.innerHeight);
     } catch (error) {
       console.warn('[penvas] the canvas size was refused', error);
     }

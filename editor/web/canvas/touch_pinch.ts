@@ -2,14 +2,11 @@
 // them together pans. The gesture first waits to learn which it is (the
 // distance changing by more than 24 px means zooming, the centre moving by
 // more than 16 px panning; a pan turns into a zoom past 64 px), then sends
-// the core pinch records whose point carries the centre and, as z, the zoom
-// the fingers ask for.
+// the core pinch records whose point carries the centre and, as z, the
+// scale since the gesture began (1 while panning).
 import type { JsonObject } from '../types';
 
 type Mode = 'not sure' | 'zooming' | 'panning';
-
-const MIN_ZOOM = 0.05;
-const MAX_ZOOM = 8;
 
 export class TouchPinch {
   private readonly touches = new Map<number, { x: number; y: number }>();
@@ -18,12 +15,9 @@ export class TouchPinch {
   private startDistance = 0;
   private startCenter = { x: 0, y: 0 };
   private lastCenter = { x: 0, y: 0 };
-  private startZoom = 1;
+  private scale = 1;
 
-  constructor(
-    private readonly dispatch: (event: JsonObject) => void,
-    private readonly zoom: () => number,
-  ) {}
+  constructor(private readonly dispatch: (event: JsonObject) => void) {}
 
   get pinching(): boolean {
     return this.active;
@@ -41,8 +35,8 @@ export class TouchPinch {
     this.startDistance = Math.max(1, distance);
     this.startCenter = center;
     this.lastCenter = center;
-    this.startZoom = this.zoom();
-    this.send('pinch_start', center, { x: 0, y: 0 }, this.startZoom);
+    this.scale = 1;
+    this.send('pinch_start', center, { x: 0, y: 0 }, 1);
     return true;
   }
 
@@ -59,13 +53,10 @@ export class TouchPinch {
     } else if (this.mode === 'panning' && stretched > 64) {
       this.mode = 'zooming';
     }
-    const z =
-      this.mode === 'zooming'
-        ? Math.min(MAX_ZOOM, Math.max(MIN_ZOOM, (this.startZoom * distance) / this.startDistance))
-        : this.startZoom;
+    if (this.mode === 'zooming') this.scale = distance / this.startDistance;
     const delta = { x: center.x - this.lastCenter.x, y: center.y - this.lastCenter.y };
     this.lastCenter = center;
-    this.send('pinch', center, delta, z);
+    this.send('pinch', center, delta, this.scale);
     return true;
   }
 
@@ -74,7 +65,7 @@ export class TouchPinch {
     if (!this.active) return false;
     if (this.touches.size < 2) {
       this.active = false;
-      this.send('pinch_end', this.lastCenter, { x: 0, y: 0 }, this.zoom());
+      this.send('pinch_end', this.lastCenter, { x: 0, y: 0 }, this.scale);
       // The finger still down starts nothing until it lifts.
     }
     return true;

@@ -133,7 +133,7 @@ test('shapes are drawn in paint order with transform, clip and opacity; culled a
     assert.equal(details.background, 1);
     assert.equal(details.cursor, 'crosshair');
     // The canvas reported its box in client pixels.
-    assert.deepEqual((await callsOf('updateViewportScreenBounds'))[0], { x: 50, y: 40, w: 800, h: 600 });
+    assert.deepEqual((await callsOf('updateViewportScreenBounds'))[0], { x: 50, y: 40, w: 800, h: 600, windowW: 1200, windowH: 800 });
 
     // A flush that changes one shape's props asks for that shape's markup
     // only; a camera move asks for nothing but the camera.
@@ -177,7 +177,7 @@ test('pointer, wheel and keys reach the core as input records; the page does not
       { point: down.point, pointerType: down.pointerType, button: down.button, target: down.target },
       { point: { x: 150, y: 140, z: 0.5 }, pointerType: 'mouse', button: 0, target: 'canvas' },
     );
-    assert.deepEqual(events.find((e) => e.type === 'wheel').delta, { x: 0, y: -30, z: 0 });
+    assert.deepEqual(events.find((e) => e.type === 'wheel').delta, { x: 0, y: 30, z: 0 });
     assert.equal(await page.evaluate(() => window.wheelPrevented), true);
     assert.equal(events.find((e) => e.name === 'key_down').key, 'd');
     // Frames tick the core.

@@ -9,16 +9,12 @@ import { FONT_FACES, FONT_URLS, fontFaceCss } from '../../../editor/web/fonts';
 const wheel = (over: Partial<WheelEvent>) =>
   wheelRecord({ deltaX: 0, deltaY: 0, deltaMode: 0, shiftKey: false, altKey: false, ctrlKey: false, metaKey: false, clientX: 10, clientY: 20, ...over });
 
-test('wheel events become the camera record: negated deltas, zoom with ctrl, shift turns sideways', () => {
+test('wheel events carry the browser deltas in pixels with the modifiers', () => {
   const cases: [Partial<WheelEvent>, { x: number; y: number; z: number } | null][] = [
-    [{ deltaY: 30 }, { x: 0, y: -30, z: 0 }],
-    [{ deltaX: -5, deltaY: 2 }, { x: 5, y: -2, z: 0 }],
+    [{ deltaY: 30 }, { x: 0, y: 30, z: 0 }],
+    [{ deltaX: -5, deltaY: 2 }, { x: -5, y: 2, z: 0 }],
     // Lines are 16 pixels.
-    [{ deltaY: 3, deltaMode: 1 }, { x: 0, y: -48, z: 0 }],
-    // A pinch arrives as ctrl+wheel; the zoom step is clamped to ±10 / 100.
-    [{ deltaY: 4, ctrlKey: true }, { x: 0, y: -4, z: -0.04 }],
-    [{ deltaY: -120, ctrlKey: true }, { x: 0, y: 120, z: 0.1 }],
-    [{ deltaY: 40, shiftKey: true }, { x: -40, y: 0, z: 0 }],
+    [{ deltaY: 3, deltaMode: 1 }, { x: 0, y: 48, z: 0 }],
     [{}, null],
   ];
   for (const [event, delta] of cases) {
@@ -56,7 +52,7 @@ test('sixteen font faces, one file each, under the keys texts name', () => {
 
 test('two fingers pan first, then zoom once they spread, and end when one lifts', () => {
   const sent: { name: string; point: { x: number; y: number; z: number }; delta: { x: number; y: number } }[] = [];
-  const pinch = new TouchPinch((e) => sent.push(e as never), () => 2);
+  const pinch = new TouchPinch((e) => sent.push(e as never));
   const touch = (pointerId: number, clientX: number, clientY: number) => ({ pointerType: 'touch', pointerId, clientX, clientY }) as PointerEvent;
   assert.equal(pinch.down(touch(1, 100, 100)), false, 'one finger is a plain pointer');
   assert.equal(pinch.down(touch(2, 200, 100)), true);
@@ -69,10 +65,10 @@ test('two fingers pan first, then zoom once they spread, and end when one lifts'
   assert.deepEqual(
     sent.map((e) => [e.name, e.point.z, e.delta.x]),
     [
-      ['pinch_start', 2, 0],
-      ['pinch', 2, 10],
-      ['pinch', 2, 10],
-      ['pinch', 4, 50],
+      ['pinch_start', 1, 0],
+      ['pinch', 1, 10],
+      ['pinch', 1, 10],
+      ['pinch', 2, 50],
       ['pinch_end', 2, 0],
     ],
   );
