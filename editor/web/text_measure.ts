@@ -32,6 +32,7 @@ export function installTextLayoutCss(doc: Document = document): void {
 // cache is dropped and `onStale` tells the caller to measure again.
 export class DomTextMeasurer {
   private element: HTMLDivElement | null = null;
+  private box: HTMLDivElement | null = null;
   private readonly cache = new Map<string, { w: number; h: number }>();
   private readonly stopListening: () => void;
 
@@ -80,7 +81,8 @@ export class DomTextMeasurer {
 
   dispose(): void {
     this.stopListening();
-    this.element?.remove();
+    this.box?.remove();
+    this.box = null;
     this.element = null;
   }
 
@@ -88,18 +90,32 @@ export class DomTextMeasurer {
     if (this.element?.isConnected) return this.element;
     installTextLayoutCss(this.doc);
     void installFontFaces(this.doc);
+    // A contained box keeps each measurement's layout to itself: the core
+    // measures texts one by one, synchronously, and a layout of the whole
+    // page per text would cost milliseconds each.
+    const box = this.doc.createElement('div');
+    box.setAttribute('aria-hidden', 'true');
+    Object.assign(box.style, {
+      position: 'fixed',
+      left: '0',
+      top: '0',
+      width: '100000px',
+      height: '1px',
+      overflow: 'hidden',
+      contain: 'strict',
+      visibility: 'hidden',
+      pointerEvents: 'none',
+      zIndex: '-1',
+    });
     const element = this.doc.createElement('div');
     element.className = 'penvas-text-layout';
     element.dir = 'auto';
-    element.setAttribute('aria-hidden', 'true');
-    Object.assign(element.style, {
-      position: 'absolute',
-      left: '-100000px',
-      top: '-100000px',
-      visibility: 'hidden',
-      pointerEvents: 'none',
-    });
-    this.doc.body.appendChild(element);
+    element.style.position = 'absolute';
+    element.style.left = '0';
+    element.style.top = '0';
+    box.appendChild(element);
+    this.doc.body.appendChild(box);
+    this.box = box;
     this.element = element;
     return element;
   }
