@@ -1,5 +1,6 @@
 #include "editor/editor.hpp"
 
+#include "editor/editor_input.hpp"
 #include "shapes/builtin_shapes.hpp"
 
 #include <stdexcept>
@@ -90,9 +91,14 @@ Editor::Editor(Host& host, EditorOptions options)
     run([&] { load_snapshot(*options.snapshot, true); }, {HistoryMode::ignore, std::nullopt});
   }
   start();
+  input_ = std::make_unique<EditorInput>(*this);
+  input_->start(std::string(kDefaultTool));
 }
 
-Editor::~Editor() { store_.remove_observer(&index_); }
+Editor::~Editor() {
+  input_.reset();
+  store_.remove_observer(&index_);
+}
 
 void Editor::start() {
   run(

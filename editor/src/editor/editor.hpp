@@ -9,10 +9,13 @@
 #include "store/random_pool.hpp"
 #include "store/store.hpp"
 #include "styles/user_preferences_store.hpp"
+#include "tools/events.hpp"
+#include "tools/transition_info.hpp"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +23,11 @@
 #include <vector>
 
 namespace penvas {
+
+class CameraController;
+class Dispatcher;
+class EditorInput;
+struct InputState;
 
 struct RunOptions {
   std::optional<HistoryMode> history;
@@ -182,6 +190,41 @@ class Editor {
   // history); called at start and after every preference change.
   Editor& put_local_user();
 
+  // --- camera, input and tools (editor_tools.cpp) ------------------------------
+  // The tool a new editor starts in.
+  static constexpr std::string_view kDefaultTool = "select";
+  [[nodiscard]] CameraController& camera();
+  [[nodiscard]] const CameraController& camera() const;
+  [[nodiscard]] Dispatcher& dispatcher();
+  [[nodiscard]] const InputState& inputs() const;
+  // Null only while the editor is being built.
+  [[nodiscard]] EditorInput* input() { return input_.get(); }
+  // Pointer moves, wheel and pinch events wait for the next tick(); other
+  // events take effect at once.
+  Editor& dispatch(Event event);
+  // One frame: the camera animation, then queued input and the tools' tick.
+  Editor& tick(double elapsed_ms);
+  Editor& cancel();
+  Editor& complete();
+  Editor& interrupt();
+  // Emits "tool" with {id, path} whenever the active path changes.
+  Editor& set_current_tool(std::string_view path, const TransitionInfo& info = {});
+  [[nodiscard]] std::string get_current_tool_id() const;
+  // The active path without the root ("draw.idle").
+  [[nodiscard]] std::string get_path() const;
+  [[nodiscard]] bool is_in(std::string_view path) const;
+  Editor& set_cursor(std::string_view type);
+
+  // --- editing ------------------------------------------------------------------
+  // Whether editing `shape` may start: its type is editable, the editor is
+  // not read-only and neither the shape nor an ancestor is locked.
+  [[nodiscard]] bool can_edit_shape(const ShapeRecord& shape) const;
+  // Starts editing the shape (selecting it), or stops with nullopt; the
+  // previous editing shape's on_edit_end runs. Refused (nothing changes) for
+  // a shape that cannot be edited. Outside the undo history.
+  Editor& set_editing_shape(const std::optional<std::string>& id);
+  [[nodiscard]] const std::optional<std::string>& get_editing_shape_id() const;
+
  private:
   void register_reactions();
   void start();
@@ -218,6 +261,8 @@ class Editor {
   std::unordered_set<std::string> deleted_shapes_;
   std::unordered_set<std::string> touched_parents_;
   std::string last_current_page_;
+  // Last, so that the tools go before the records they work on.
+  std::unique_ptr<EditorInput> input_;
 };
 
 }  // namespace penvas

@@ -325,7 +325,7 @@ EditorApi::EditorApi(Host& host, std::string_view options_json, ChangeSink on_ch
   }
   if (on_event) {
     auto shared = std::make_shared<EventSink>(std::move(on_event));
-    for (const char* event : {"max-shapes", "crash"}) {
+    for (const char* event : {"max-shapes", "crash", "tool"}) {
       editor_->on(event, [shared, event](const Json& payload) { (*shared)(event, payload.dump()); });
     }
     editor_->history().on_availability_changed([shared](bool can_undo, bool can_redo) {
