@@ -4,6 +4,7 @@ import { render } from 'preact';
 import type { PageActions } from './actions.js';
 import { App } from './app.js';
 import { askHalve, showImageSaved } from './dialogs/dialog-api.js';
+import { EditorView } from './editor/editor-view.js';
 import { detectDesktop } from './env.js';
 import { copyToClipboard } from './export/copy.js';
 import { saveOrDownload } from './export/save.js';
@@ -55,4 +56,4 @@ listenForPaste(state);
 watchForFirstMount(state);
 
 const root = document.getElementById('app');
-if (root) render(<App state={state} actions={actions} />, root);
+if (root) render(<App state={state} actions={actions} canvas={{ editor: <EditorView state={state} /> }} />, root);

@@ -70,6 +70,30 @@ for (const name of ['penvas.js', 'penvas.wasm']) {
   cpSync(from, join(out, name));
 }
 
+// The sixteen text faces, one WOFF2 file per face key (editor/web/fonts.ts
+// gives their URLs): the latin cuts of the packages, regular and bold of the
+// hand-drawn family, medium and bold of the three Plex families.
+const fontDir = join(out, 'assets/fonts');
+mkdirSync(fontDir, { recursive: true });
+const fontFamilies = {
+  draw: ['shantell-sans', 400],
+  sans: ['ibm-plex-sans', 500],
+  serif: ['ibm-plex-serif', 500],
+  mono: ['ibm-plex-mono', 500],
+};
+for (const [family, [pkg, regular]] of Object.entries(fontFamilies)) {
+  for (const [suffix, weight, style] of [
+    ['', regular, 'normal'],
+    ['_bold', 700, 'normal'],
+    ['_italic', regular, 'italic'],
+    ['_italic_bold', 700, 'italic'],
+  ]) {
+    const from = join(root, `node_modules/@fontsource/${pkg}/files/${pkg}-latin-${weight}-${style}.woff2`);
+    if (!existsSync(from)) throw new Error(`missing font file ${from}`);
+    cpSync(from, join(fontDir, `penvas_${family}${suffix}.woff2`));
+  }
+}
+
 const files = [];
 const walk = (dir) => {
   for (const name of readdirSync(dir).sort()) {

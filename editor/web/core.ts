@@ -27,6 +27,11 @@ interface PenvasModule {
   _penvas_last_error(): number;
 }
 
+export interface EditorOptions {
+  snapshot?: Snapshot;
+  customDisplayValues?: Record<string, Record<string, Record<string, number>>>;
+}
+
 type ModuleFactory = (options?: object) => Promise<PenvasModule>;
 
 interface RegisteredHost extends PenvasHost {
@@ -60,8 +65,10 @@ export class PenvasCore {
     return this.module.UTF8ToString(this.module._penvas_core_version());
   }
 
-  // Creates an editor; with a snapshot the drawing and its session state come from it.
-  createEditor(host: PenvasHost, options: { snapshot?: Snapshot } = {}): PenvasEditor {
+  // Creates an editor; with a snapshot the drawing and its session state come
+  // from it. `customDisplayValues` overrides display values per shape type and
+  // style key (the page's freehand widths).
+  createEditor(host: PenvasHost, options: EditorOptions = {}): PenvasEditor {
     const hostId = this.nextHostId++;
     const listeners = new EditorListeners();
     this.module.penvasHosts[hostId] = {

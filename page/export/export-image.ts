@@ -3,14 +3,9 @@
 // else every shape of the current page.
 import type { PenvasEditor } from '../../editor/web/core.js';
 import { toImage, type ExportOptions, type ImageResult } from '../../editor/web/export/index.js';
+import { FONT_URLS } from '../../editor/web/fonts.js';
 import { FRAME_ID } from '../import/shape-ids.js';
 import type { ExportFormat } from '../state/page-state.js';
-
-// Face key → WOFF2 address, from the module that ships the editor's fonts.
-let fontUrls: Readonly<Record<string, string>> = {};
-export function setExportFontUrls(urls: Readonly<Record<string, string>>): void {
-  fontUrls = urls;
-}
 
 export function exportTarget(editor: PenvasEditor): string[] {
   if (editor.getShape(FRAME_ID)) return [FRAME_ID];
@@ -25,5 +20,5 @@ export function exportOptions(format: ExportFormat | 'copy'): ExportOptions {
 }
 
 export function renderTarget(editor: PenvasEditor, target: string[], format: ExportFormat | 'copy'): Promise<ImageResult> {
-  return toImage(editor, target, exportOptions(format), { fontUrls });
+  return toImage(editor, target, exportOptions(format), { fontUrls: FONT_URLS });
 }

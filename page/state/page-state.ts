@@ -2,6 +2,7 @@
 // root. Only the four settings outlive the page (see settings/storage.ts).
 import { signal, type Signal } from '@preact/signals';
 
+import type { PenvasEditor } from '../../editor/web/core.js';
 import type { KeyValueStore, Settings } from '../settings/storage.js';
 
 export type ExportFormat = 'jpeg' | 'png' | 'webp';
@@ -34,8 +35,8 @@ export interface Toast {
   readonly serial: number;
 }
 
-// The live editor as the page holds it; the editor's own typing comes with it.
-export type EditorHandle = object;
+// The live editor as the page holds it.
+export type EditorHandle = PenvasEditor;
 
 export interface PageState {
   readonly desktop: boolean;

@@ -1,0 +1,118 @@
+// Typed calls to the parts of the core's API that the canvas uses.
+import type { PenvasEditor } from '../core';
+import type { Box, JsonObject } from '../types';
+
+export interface RenderingShape {
+  id: string;
+  opacity: number;
+  transform: [number, number, number, number, number, number];
+  bounds: Box | null;
+  clip: [number, number][] | null;
+}
+
+export interface ShapeSvg {
+  markup: string;
+  background: string | null;
+  defs: string[];
+  fontFaces: string[];
+}
+
+export interface Camera {
+  x: number;
+  y: number;
+  z: number;
+}
+
+export interface Point3 {
+  x: number;
+  y: number;
+  z: number;
+}
+
+// Methods a core may not offer (an older build, or one assembled without
+// its input layer): the canvas then falls back to what it can work out
+// itself, so shapes are still drawn.
+const UNKNOWN_METHOD = /Unknown editor method/;
+
+export class CanvasApi {
+  private readonly missing = new Set<string>();
+  // The canvas box, for the viewport when the core cannot say.
+  screen = { x: 0, y: 0, w: 1080, h: 720 };
+
+  constructor(readonly editor: PenvasEditor) {}
+
+  private optional<T>(method: string, args: object, fallback: () => T): T {
+    if (this.missing.has(method)) return fallback();
+    try {
+      return this.editor.call(method, args) as unknown as T;
+    } catch (error) {
+      if (!(error instanceof Error) || !UNKNOWN_METHOD.test(error.message)) throw error;
+      this.missing.add(method);
+      return fallback();
+    }
+  }
+
+  renderingShapes(): RenderingShape[] {
+    return this.editor.call('getRenderingShapes') as unknown as RenderingShape[];
+  }
+  shapeSvgs(ids: string[], zoom: number, darkMode: boolean): Record<string, ShapeSvg | null> {
+    return this.editor.call('getShapeSvg', { ids, zoom, darkMode }) as unknown as Record<string, ShapeSvg | null>;
+  }
+  camera(): Camera {
+    return this.optional('getCamera', {}, () => ({ x: 0, y: 0, z: 1 }));
+  }
+  viewportPageBounds(camera: Camera): Box {
+    return this.optional('getViewportPageBounds', {}, () => ({
+      x: -camera.x,
+      y: -camera.y,
+      w: this.screen.w / camera.z,
+      h: this.screen.h / camera.z,
+    }));
+  }
+  // `windowW`/`windowH` tell the core which canvas edges sit away from the
+  // window's (edge scrolling starts at those edges).
+  updateViewportScreenBounds(box: Box, windowW: number, windowH: number): void {
+    this.screen = box;
+    this.optional('updateViewportScreenBounds', { ...box, windowW, windowH }, () => null);
+  }
+  dispatch(event: JsonObject): void {
+    this.optional('dispatch', { event }, () => null);
+  }
+  tick(elapsedMs: number): void {
+    this.optional('tick', { elapsedMs }, () => null);
+  }
+  runDueTimers(): void {
+    this.optional('runDueTimers', {}, () => null);
+  }
+  editingShapeId(): string | null {
+    return this.optional('getEditingShapeId', {}, () => {
+      const state = this.editor.call('getCurrentPageState') as { editingShapeId?: string | null };
+      return state.editingShapeId ?? null;
+    });
+  }
+  setEditingShape(id: string | null): void {
+    this.optional('setEditingShape', { id }, () => null);
+  }
+  cursor(): unknown {
+    return this.optional('getCursor', {}, () => 'default');
+  }
+}
+
+// The CSS cursor for the core's cursor record ({type, rotation} or a name).
+export function cssCursor(cursor: unknown): string {
+  const type = typeof cursor === 'string' ? cursor : (cursor as { type?: unknown } | null)?.type;
+  if (typeof type !== 'string' || type === '') return 'default';
+  const names: Record<string, string> = {
+    cross: 'crosshair',
+    'nwse-resize': 'nwse-resize',
+    'nesw-resize': 'nesw-resize',
+    'ew-resize': 'ew-resize',
+    'ns-resize': 'ns-resize',
+    'zoom-in': 'zoom-in',
+    'zoom-out': 'zoom-out',
+  };
+  if (names[type]) return names[type]!;
+  // Rotation cursors have no CSS equivalent.
+  if (type.includes('rotate') || type.includes('corner')) return 'grab';
+  return /^[a-z-]+$/.test(type) ? type : 'default';
+}

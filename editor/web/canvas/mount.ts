@@ -1,0 +1,283 @@
+// Mounts a penvas editor into an element: the shape layer, the editing
+// element for texts, native input turned into the core's events, a tick per
+// animation frame, and the canvas size reported whenever it changes.
+import type { PenvasEditor } from '../core';
+import { installFontFaces } from '../fonts';
+import { installTextLayoutCss } from '../text_measure';
+import type { Box, JsonObject, PenvasRecord, StoreChange } from '../types';
+import { CanvasApi, cssCursor } from './api';
+import { AssetUrls } from './asset_urls';
+import { attachInput } from './input';
+import { Overlay } from './overlay';
+import { attachShortcuts } from './shortcuts';
+import { ShapeLayer } from './shape_layer';
+import { TextEditor } from './text_editor';
+
+export interface MountOptions {
+  // Draw for a dark background; by default the user's colour scheme decides.
+  darkMode?: boolean;
+  // Called after each frame that changed what is on screen (measurements).
+  onFrame?: (info: FrameInfo) => void;
+}
+
+export interface FrameInfo {
+  // performance.now() when the frame's work began and ended.
+  start: number;
+  end: number;
+  mountedShapes: number;
+}
+
+export interface MountedEditor {
+  dispose(): void;
+  // Draws now instead of at the next animation frame.
+  flush(): void;
+  readonly element: HTMLElement;
+}
+
+// Measurements of the canvas box are throttled to one per this many ms.
+const MEASURE_THROTTLE_MS = 200;
+// After the zoom settles, markup drawn for another zoom (outlines, stroke
+// details) is asked for again.
+const ZOOM_SETTLE_MS = 150;
+
+export function mountEditor(container: HTMLElement, editor: PenvasEditor, options: MountOptions = {}): MountedEditor {
+  const doc = container.ownerDocument;
+  const win = doc.defaultView ?? window;
+  installTextLayoutCss(doc);
+  void installFontFaces(doc);
+
+  const api = new CanvasApi(editor);
+  const element = doc.createElement('div');
+  element.className = 'penvas-canvas';
+  element.tabIndex = 0;
+  element.setAttribute('data-testid', 'canvas');
+  element.style.cssText =
+    'position:absolute;inset:0;overflow:hidden;touch-action:none;user-select:none;-webkit-user-select:none;outline:none;contain:strict;';
+  if (getComputedStyle(container).position === 'static') container.style.position = 'relative';
+
+  const assets = new AssetUrls(() => editor.getAssets());
+  const layer = new ShapeLayer(doc, api, assets);
+  const overlay = new Overlay(doc);
+  layer.overlayParent.appendChild(overlay.group);
+  element.appendChild(layer.svg);
+  let selectedIds: string[] = [];
+  let brush: Box | null = null;
+  try {
+    selectedIds = editor.call('getSelectedShapeIds') as string[];
+    brush = ((editor.call('getInstanceState') as JsonObject).brush ?? null) as Box | null;
+  } catch {
+    // A core without these still draws shapes.
+  }
+  container.appendChild(element);
+
+  let disposed = false;
+  let dirty = true;
+  let cameraKnown = false;
+  let camera = { x: 0, y: 0, z: 1 };
+  let settledZoom = Number.NaN;
+  let zoomChangedAt = 0;
+  let cursor = '';
+  let dark: boolean | null = null;
+  const systemDark = win.matchMedia?.('(prefers-color-scheme: dark)');
+  const isDark = () => {
+    if (options.darkMode !== undefined) return options.darkMode;
+    const scheme = editor.getUserPreferences().colorScheme;
+    return scheme === 'dark' || (scheme === 'system' && (systemDark?.matches ?? false));
+  };
+
+  const textEditor = new TextEditor(element, editor, () => {
+    try {
+      api.setEditingShape(null);
+    } catch (error) {
+      console.warn('[penvas] could not end the text edit', error);
+    }
+    dirty = true;
+  });
+
+  // --- changes from the core -------------------------------------------
+  const unsubscribe = editor.subscribe((change: StoreChange) => {
+    const touched: string[] = [];
+    let structure = false;
+    const visit = (record: PenvasRecord, before?: PenvasRecord) => {
+      switch (record.typeName) {
+        case 'shape':
+          touched.push(record.id);
+          structure = true;
+          if (before && JSON.stringify(before.props) === JSON.stringify(record.props)) {
+            // A move, reorder or opacity change: the markup itself stays.
+            touched.pop();
+          }
+          break;
+        case 'asset':
+          assets.forget(record.id);
+          layer.refreshAsset(record.id);
+          break;
+        case 'camera':
+        case 'instance_page_state':
+          cameraKnown = false;
+          selectedIds = ((record as JsonObject).selectedShapeIds ?? []) as string[];
+          break;
+        case 'instance':
+          cameraKnown = false;
+          brush = ((record as JsonObject).brush ?? null) as Box | null;
+          // Another page is current: other shapes, another camera.
+          if (!before || (before as JsonObject).currentPageId !== (record as JsonObject).currentPageId) structure = true;
+          break;
+        case 'page':
+          structure = true;
+          break;
+        default:
+          break;
+      }
+    };
+    for (const record of Object.values(change.changes.added)) visit(record);
+    for (const [before, after] of Object.values(change.changes.updated)) visit(after, before);
+    for (const record of Object.values(change.changes.removed)) visit(record);
+    if (structure) layer.invalidateStructure();
+    layer.invalidateShapes(touched);
+    dirty = true;
+  });
+
+  // --- input -------------------------------------------------------------
+  const dispatch = (event: JsonObject) => {
+    try {
+      api.dispatch(event);
+    } catch (error) {
+      console.warn('[penvas] input event refused', error);
+    }
+    dirty = true;
+  };
+  const detachInput = attachInput(element, dispatch, () => textEditor.isOpen);
+  const detachShortcuts = attachShortcuts(element, editor);
+
+  // --- canvas size -------------------------------------------------------
+  let lastBox = '';
+  let measureTimer: ReturnType<typeof setTimeout> | undefined;
+  let lastMeasure = 0;
+  const measureNow = () => {
+    measureTimer = undefined;
+    lastMeasure = performance.now();
+    const rect = element.getBoundingClientRect();
+    const box = { x: rect.left, y: rect.top, w: Math.max(1, rect.width), h: Math.max(1, rect.height) };
+    const key = `${box.x},${box.y},${box.w},${box.h}`;
+    if (key === lastBox) return;
+    lastBox = key;
+    try {
+      api.updateViewportScreenBounds(box, win.innerWidth, win.innerHeight);
+    } catch (error) {
+      console.warn('[penvas] the canvas size was refused', error);
+    }
+    cameraKnown = false;
+    dirty = true;
+  };
+  const measure = () => {
+    if (measureTimer !== undefined) return;
+    const wait = Math.max(0, MEASURE_THROTTLE_MS - (performance.now() - lastMeasure));
+    measureTimer = setTimeout(measureNow, wait);
+  };
+  const resizeObserver = new ResizeObserver(measure);
+  resizeObserver.observe(element);
+  win.addEventListener('resize', measure);
+  win.addEventListener('scroll', measure, true);
+  const measureInterval = setInterval(measure, 1000);
+  measureNow();
+
+  // --- frames --------------------------------------------------------------
+  const draw = () => {
+    const start = performance.now();
+    const nowDark = isDark();
+    if (nowDark !== dark) {
+      if (dark !== null) layer.invalidateAll();
+      dark = nowDark;
+      element.style.background = dark ? '#101011' : '#f9fafb';
+      element.dataset.colorScheme = dark ? 'dark' : 'light';
+    }
+    if (!cameraKnown) {
+      camera = api.camera();
+      cameraKnown = true;
+      if (Number.isNaN(settledZoom)) settledZoom = camera.z;
+      if (camera.z !== settledZoom) zoomChangedAt = start;
+    }
+    // Markup follows the zoom only once it has settled: re-drawing every
+    // shape on every wheel step would cost more than it shows.
+    if (camera.z !== settledZoom && start - zoomChangedAt > ZOOM_SETTLE_MS) settledZoom = camera.z;
+    const editingId = api.editingShapeId();
+    layer.setHidden(editingId);
+    layer.render(camera, api.viewportPageBounds(camera), dark, settledZoom);
+    overlay.render(
+      selectedIds.map((id) => layer.renderingShape(id)?.bounds ?? null),
+      brush,
+      editingId !== null,
+    );
+    textEditor.sync(editingId, () => {
+      const drawn = element.querySelector(`[data-shape-id="${cssEscape(editingId ?? '')}"] foreignObject *`);
+      const rendering = layer.renderingShape(editingId ?? '');
+      return { camera, transform: rendering?.transform ?? null, bounds: rendering?.bounds ?? null, drawnText: drawn };
+    });
+    const nextCursor = cssCursor(api.cursor());
+    if (nextCursor !== cursor) {
+      cursor = nextCursor;
+      element.style.cursor = cursor;
+    }
+    const end = performance.now();
+    options.onFrame?.({ start, end, mountedShapes: layer.mountedCount });
+  };
+
+  let frame = 0;
+  let lastFrameTime = performance.now();
+  const loop = (time: number) => {
+    if (disposed) return;
+    frame = win.requestAnimationFrame(loop);
+    const elapsed = Math.max(0, Math.min(1000, time - lastFrameTime));
+    lastFrameTime = time;
+    try {
+      api.tick(elapsed);
+      // Long presses and click sequences run on the core's own timers.
+      api.runDueTimers();
+      if (camera.z !== settledZoom) dirty = true;
+      if (dirty) {
+        dirty = false;
+        draw();
+      }
+    } catch (error) {
+      // Once per distinct failure: a broken frame repeats sixty times a second.
+      const message = error instanceof Error ? error.message : String(error);
+      if (!frameFailures.has(message)) {
+        frameFailures.add(message);
+        console.error('[penvas] frame failed', error);
+      }
+    }
+  };
+  const frameFailures = new Set<string>();
+  frame = win.requestAnimationFrame(loop);
+
+  return {
+    element,
+    flush() {
+      if (disposed) return;
+      dirty = false;
+      draw();
+    },
+    dispose() {
+      if (disposed) return;
+      disposed = true;
+      win.cancelAnimationFrame(frame);
+      clearTimeout(measureTimer);
+      clearInterval(measureInterval);
+      resizeObserver.disconnect();
+      win.removeEventListener('resize', measure);
+      win.removeEventListener('scroll', measure, true);
+      detachInput();
+      detachShortcuts();
+      unsubscribe();
+      textEditor.close();
+      layer.dispose();
+      assets.dispose();
+      element.remove();
+    },
+  };
+}
+
+function cssEscape(text: string): string {
+  return typeof CSS !== 'undefined' && CSS.escape ? CSS.escape(text) : text.replace(/["\\]/g, '\\$&');
+}

@@ -1,0 +1,279 @@
+// Keeps one SVG node per visible shape in step with the core: the page
+// group carries the camera, each shape's wrapper its clip and opacity, and
+// an inner group its page transform around the shape's own markup. Only the
+// shapes a flush touched ask the core for new markup; shapes outside the
+// viewport leave the document until they come back into view.
+import type { Box } from '../types';
+import type { Camera, RenderingShape, ShapeSvg } from './api';
+import type { AssetUrls } from './asset_urls';
+
+const SVG_NS = 'http://www.w3.org/2000/svg';
+
+interface ShapeNode {
+  wrapper: SVGGElement;
+  inner: SVGGElement;
+  background: SVGGElement | null;
+  stale: boolean;
+  transformKey: string;
+  clipKey: string;
+  opacity: number;
+  assetIds: string[];
+}
+
+export interface ShapeSource {
+  renderingShapes(): RenderingShape[];
+  shapeSvgs(ids: string[], zoom: number, darkMode: boolean): Record<string, ShapeSvg | null>;
+}
+
+// How far beyond the viewport shapes stay in the document, as a share of
+// the viewport's size: small pans then touch no nodes at all.
+const CULL_MARGIN = 0.25;
+
+export class ShapeLayer {
+  readonly svg: SVGSVGElement;
+  private readonly defs: SVGDefsElement;
+  private readonly page: SVGGElement;
+  private readonly backgrounds: SVGGElement;
+  private readonly shapesGroup: SVGGElement;
+  private readonly nodes = new Map<string, ShapeNode>();
+  // Tool overlays go after the shapes, under the same camera.
+  readonly overlayParent: SVGGElement;
+  private readonly clips = new Map<string, SVGClipPathElement>();
+  private shapes: RenderingShape[] = [];
+  private byId = new Map<string, RenderingShape>();
+  private structureDirty = true;
+  private hiddenId: string | null = null;
+  private markupZoom = 1;
+  private clipSerial = 0;
+  private readonly clipPrefix = `penvas-clip-${Math.random().toString(36).slice(2, 8)}-`;
+
+  constructor(
+    doc: Document,
+    private readonly source: ShapeSource,
+    private readonly assets: AssetUrls,
+  ) {
+    this.svg = doc.createElementNS(SVG_NS, 'svg');
+    this.svg.setAttribute('class', 'penvas-shapes');
+    this.svg.style.cssText = 'position:absolute;inset:0;width:100%;height:100%;overflow:hidden;pointer-events:none;';
+    this.defs = doc.createElementNS(SVG_NS, 'defs');
+    this.page = doc.createElementNS(SVG_NS, 'g');
+    this.backgrounds = doc.createElementNS(SVG_NS, 'g');
+    this.shapesGroup = doc.createElementNS(SVG_NS, 'g');
+    this.page.append(this.backgrounds, this.shapesGroup);
+    this.overlayParent = this.page;
+    this.svg.append(this.defs, this.page);
+  }
+
+  // The shapes' structure, transforms or bounds changed: ask again.
+  invalidateStructure(): void {
+    this.structureDirty = true;
+  }
+
+  // These shapes' markup changed.
+  invalidateShapes(ids: Iterable<string>): void {
+    for (const id of ids) {
+      const node = this.nodes.get(id);
+      if (node) node.stale = true;
+    }
+  }
+
+  invalidateAll(): void {
+    for (const node of this.nodes.values()) node.stale = true;
+  }
+
+  // Shapes showing this asset take its new address.
+  refreshAsset(assetId: string): void {
+    for (const node of this.nodes.values()) {
+      if (node.assetIds.includes(assetId)) this.applyAssets(node);
+    }
+  }
+
+  renderingShape(id: string): RenderingShape | undefined {
+    return this.byId.get(id);
+  }
+
+  get zoomOfMarkup(): number {
+    return this.markupZoom;
+  }
+
+  // The text being edited is drawn by the editing element instead.
+  setHidden(id: string | null): void {
+    if (id === this.hiddenId) return;
+    const before = this.hiddenId ? this.nodes.get(this.hiddenId) : undefined;
+    if (before) before.wrapper.style.visibility = '';
+    this.hiddenId = id;
+    const now = id ? this.nodes.get(id) : undefined;
+    if (now) now.wrapper.style.visibility = 'hidden';
+  }
+
+  render(camera: Camera, viewport: Box, darkMode: boolean, zoomForMarkup: number): void {
+    if (this.structureDirty) {
+      this.shapes = this.source.renderingShapes();
+      this.structureDirty = false;
+      this.byId = new Map(this.shapes.map((s) => [s.id, s]));
+      const present = new Set(this.shapes.map((s) => s.id));
+      for (const id of [...this.nodes.keys()]) if (!present.has(id)) this.removeNode(id);
+    }
+    this.page.setAttribute('transform', `matrix(${camera.z},0,0,${camera.z},${camera.x * camera.z},${camera.y * camera.z})`);
+    if (zoomForMarkup !== this.markupZoom) {
+      this.markupZoom = zoomForMarkup;
+      this.invalidateAll();
+    }
+
+    const mx = viewport.w * CULL_MARGIN;
+    const my = viewport.h * CULL_MARGIN;
+    const left = viewport.x - mx;
+    const top = viewport.y - my;
+    const right = viewport.x + viewport.w + mx;
+    const bottom = viewport.y + viewport.h + my;
+    const visible: RenderingShape[] = [];
+    for (const shape of this.shapes) {
+      if (shape.clip && shape.clip.length === 0) continue;
+      const b = shape.bounds;
+      if (b && (b.x > right || b.y > bottom || b.x + b.w < left || b.y + b.h < top)) continue;
+      visible.push(shape);
+    }
+
+    const missing = visible.filter((s) => {
+      const node = this.nodes.get(s.id);
+      return !node || node.stale;
+    });
+    if (missing.length > 0) {
+      const svgs = this.source.shapeSvgs(
+        missing.map((s) => s.id),
+        zoomForMarkup,
+        darkMode,
+      );
+      for (const shape of missing) this.fill(shape.id, svgs[shape.id] ?? null);
+    }
+
+    const ordered: SVGGElement[] = [];
+    const orderedBackgrounds: SVGGElement[] = [];
+    for (const shape of visible) {
+      const node = this.nodes.get(shape.id);
+      if (!node) continue;
+      this.place(node, shape);
+      ordered.push(node.wrapper);
+      if (node.background) orderedBackgrounds.push(node.background);
+    }
+    reconcile(this.shapesGroup, ordered);
+    reconcile(this.backgrounds, orderedBackgrounds);
+  }
+
+  // Number of shape nodes in the document now (for tests and measurements).
+  get mountedCount(): number {
+    return this.shapesGroup.childNodes.length;
+  }
+
+  dispose(): void {
+    this.svg.remove();
+    this.nodes.clear();
+    this.clips.clear();
+  }
+
+  private fill(id: string, svg: ShapeSvg | null): void {
+    const doc = this.svg.ownerDocument;
+    let node = this.nodes.get(id);
+    if (!node) {
+      const wrapper = doc.createElementNS(SVG_NS, 'g');
+      const inner = doc.createElementNS(SVG_NS, 'g');
+      wrapper.setAttribute('data-shape-id', id);
+      wrapper.appendChild(inner);
+      node = { wrapper, inner, background: null, stale: false, transformKey: '', clipKey: '', opacity: 1, assetIds: [] };
+      this.nodes.set(id, node);
+      if (id === this.hiddenId) wrapper.style.visibility = 'hidden';
+    }
+    node.stale = false;
+    const defs = svg && svg.defs.length > 0 ? `<defs>${svg.defs.join('')}</defs>` : '';
+    node.inner.innerHTML = svg ? defs + svg.markup : '';
+    if (svg?.background) {
+      if (!node.background) {
+        node.background = doc.createElementNS(SVG_NS, 'g');
+        node.background.setAttribute('data-background-of', id);
+        node.transformKey = '';
+      }
+      node.background.innerHTML = svg.background;
+    } else if (node.background) {
+      node.background.remove();
+      node.background = null;
+    }
+    this.applyAssets(node);
+  }
+
+  private applyAssets(node: ShapeNode): void {
+    node.assetIds = [];
+    for (const root of [node.inner, node.background]) {
+      if (!root) continue;
+      for (const image of Array.from(root.querySelectorAll('[data-penvas-asset]'))) {
+        const assetId = image.getAttribute('data-penvas-asset') ?? '';
+        node.assetIds.push(assetId);
+        const url = this.assets.urlFor(assetId);
+        if (url) image.setAttribute('href', url);
+        else image.removeAttribute('href');
+      }
+    }
+  }
+
+  private place(node: ShapeNode, shape: RenderingShape): void {
+    const transformKey = shape.transform.join(',');
+    if (transformKey !== node.transformKey) {
+      node.transformKey = transformKey;
+      const matrix = `matrix(${transformKey})`;
+      node.inner.setAttribute('transform', matrix);
+      node.background?.setAttribute('transform', matrix);
+    }
+    if (shape.opacity !== node.opacity) {
+      node.opacity = shape.opacity;
+      if (shape.opacity >= 1) node.wrapper.removeAttribute('opacity');
+      else node.wrapper.setAttribute('opacity', String(shape.opacity));
+    }
+    const clipKey = shape.clip ? shape.clip.map((p) => `${p[0]},${p[1]}`).join(' ') : '';
+    if (clipKey !== node.clipKey) {
+      const previous = this.clips.get(shape.id);
+      node.clipKey = clipKey;
+      if (clipKey === '') {
+        previous?.remove();
+        this.clips.delete(shape.id);
+        node.wrapper.removeAttribute('clip-path');
+        node.background?.removeAttribute('clip-path');
+      } else {
+        const doc = this.svg.ownerDocument;
+        let clip = previous;
+        if (!clip) {
+          clip = doc.createElementNS(SVG_NS, 'clipPath');
+          clip.id = this.clipPrefix + this.clipSerial++;
+          clip.setAttribute('clipPathUnits', 'userSpaceOnUse');
+          clip.appendChild(doc.createElementNS(SVG_NS, 'polygon'));
+          this.defs.appendChild(clip);
+          this.clips.set(shape.id, clip);
+        }
+        clip.firstElementChild!.setAttribute('points', clipKey);
+        node.wrapper.setAttribute('clip-path', `url(#${clip.id})`);
+        node.background?.setAttribute('clip-path', `url(#${clip.id})`);
+      }
+    }
+  }
+
+  private removeNode(id: string): void {
+    const node = this.nodes.get(id);
+    if (!node) return;
+    node.wrapper.remove();
+    node.background?.remove();
+    this.clips.get(id)?.remove();
+    this.clips.delete(id);
+    this.nodes.delete(id);
+  }
+}
+
+// Makes `parent`'s children exactly `wanted`, in order, moving as few nodes
+// as it can: a pan drops and adds shapes at the edges without touching the
+// ones that stay.
+function reconcile(parent: Element, wanted: Element[]): void {
+  const keep = new Set<Node>(wanted);
+  for (const child of Array.from(parent.childNodes)) if (!keep.has(child)) child.remove();
+  let cursor = parent.firstChild;
+  for (const node of wanted) {
+    if (node === cursor) cursor = cursor.nextSibling;
+    else parent.insertBefore(node, cursor);
+  }
+}

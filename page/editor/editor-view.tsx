@@ -1,0 +1,73 @@
+// The editor in the canvas area: loads the core, creates the editor (from
+// the preview snapshot when coming back from preview mode), mounts it and
+// runs the mount handler; leaving edit mode disposes all of it.
+import { useEffect, useRef } from 'preact/hooks';
+
+import { createBrowserHost } from '../../editor/web/browser_host.js';
+import { mountEditor, type FrameInfo, type MountOptions } from '../../editor/web/canvas/mount.js';
+import type { PenvasEditor } from '../../editor/web/core.js';
+import { installFontFaces } from '../../editor/web/fonts.js';
+import { DomTextMeasurer } from '../../editor/web/text_measure.js';
+import type { Snapshot } from '../../editor/web/types.js';
+import type { PageState } from '../state/page-state.js';
+import { loadCore } from './load-core.js';
+import { EDITOR_OPTIONS, onEditorMount } from './mount-handler.js';
+
+// Set by tools/build-page.mjs; test builds keep the canvas's frame timings
+// for measurements.
+declare const __MARKLEAF_TEST_HOOKS__: boolean;
+
+function frameRecorder(): MountOptions {
+  if (!__MARKLEAF_TEST_HOOKS__) return {};
+  const frames: FrameInfo[] = [];
+  (window as unknown as { __markleafFrames: FrameInfo[] }).__markleafFrames = frames;
+  return {
+    onFrame: (info) => {
+      frames.push(info);
+      if (frames.length > 5000) frames.splice(0, 1000);
+    },
+  };
+}
+
+export function EditorView({ state }: { state: PageState }) {
+  const host = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    let cancelled = false;
+    let editor: PenvasEditor | null = null;
+    let mounted: { dispose(): void } | null = null;
+    let measurer: DomTextMeasurer | null = null;
+
+    void (async () => {
+      try {
+        // Texts are measured with their own faces from the first shape on.
+        const [core] = await Promise.all([loadCore(), installFontFaces()]);
+        if (cancelled || !host.current) return;
+        measurer = new DomTextMeasurer(document);
+        const snapshot = state.previewSnapshot.value as Snapshot | null;
+        editor = core.createEditor(createBrowserHost(measurer), {
+          customDisplayValues: EDITOR_OPTIONS.customDisplayValues,
+          ...(snapshot ? { snapshot } : {}),
+        });
+        mounted = mountEditor(host.current, editor, frameRecorder());
+        onEditorMount(state, editor);
+      } catch (error) {
+        console.error('[markleaf] the editor could not start', error);
+        state.status.value = 'The editor could not start.';
+      }
+    })();
+
+    return () => {
+      cancelled = true;
+      mounted?.dispose();
+      if (editor && state.editor.value === editor) {
+        state.editor.value = null;
+        state.editorMounted.value = false;
+      }
+      editor?.dispose();
+      measurer?.dispose();
+    };
+  }, [state]);
+
+  return <div class="sa-editor" ref={host} style={{ position: 'absolute', inset: 0 }} />;
+}

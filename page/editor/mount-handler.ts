@@ -1,0 +1,27 @@
+// What the page does each time the editor mounts: keep the handle, start
+// every mount with orange, extra-large strokes and the freehand tool, and
+// after preview mode restore the colour scheme and the page it showed.
+import type { EditorOptions, PenvasEditor } from '../../editor/web/core.js';
+import type { PageState } from '../state/page-state.js';
+
+// The page's freehand widths, thicker than the standard ones.
+export const EDITOR_OPTIONS: EditorOptions = {
+  customDisplayValues: { draw: { strokeWidth: { s: 2, m: 7, l: 10, xl: 20 } } },
+};
+
+export function onEditorMount(state: PageState, editor: PenvasEditor): void {
+  state.editor.value = editor;
+  editor.setStyleForNextShapes('penvas:color', 'orange');
+  editor.setStyleForNextShapes('penvas:size', 'xl');
+  try {
+    editor.call('setCurrentTool', { id: 'draw' });
+  } catch (error) {
+    console.warn('[markleaf] the freehand tool is not available', error);
+  }
+  if (state.previewSnapshot.value !== null) {
+    editor.updateUserPreferences({ colorScheme: state.previewDark.value ? 'dark' : 'light' });
+    const pageId = state.previewPageId.value;
+    if (pageId !== null) editor.call('setCurrentPage', { pageId });
+  }
+  state.editorMounted.value = true;
+}
