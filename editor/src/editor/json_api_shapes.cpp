@@ -2,6 +2,7 @@
 #include "editor/json_api_table.hpp"
 #include "shapes/draw/draw_util.hpp"
 #include "shapes/page_rendering.hpp"
+#include "shapes/text/text_util.hpp"
 #include "text/rich_text.hpp"
 
 #include <stdexcept>
@@ -76,6 +77,11 @@ Json shape_svg_json(Editor& editor, const Json& args) {
 void add_shape_handlers(ApiTable& table) {
   table.emplace("getRenderingShapes", [](Editor& e, Host&, const Json&) -> Json { return rendering_shapes_json(e); });
   table.emplace("getShapeSvg", [](Editor& e, Host&, const Json& a) -> Json { return shape_svg_json(e, a); });
+  // A font finished loading: texts measured with its fallback measure again.
+  table.emplace("fontsLoaded", [](Editor& e, Host&, const Json&) -> Json {
+    if (const auto* text = dynamic_cast<const TextShapeUtil*>(&e.behaviours().of("text"))) text->clear_measurements();
+    return nullptr;
+  });
   table.emplace("plainTextToRichText", [](Editor&, Host&, const Json& a) -> Json {
     return plain_text_to_rich_text(a.at("text").get<std::string>());
   });

@@ -85,5 +85,17 @@ TEST_F(RenderingShapesTest, AnswersEachShapesDrawingAndNullForWhatDrawsNothing) 
   EXPECT_EQ(bad["error"], "getShapeSvg: ids must be an array");
 }
 
+TEST_F(RenderingShapesTest, TextsMeasureAgainOnceFontsHaveLoaded) {
+  const Json doc = call("plainTextToRichText", {{"text", "abcd"}});
+  EXPECT_EQ(call("richTextToPlainText", {{"richText", doc}}), "abcd");
+  call("createShapes", {{"shapes", Json::array({{{"id", "shape:t"}, {"type", "text"}, {"props", {{"richText", doc}}}}})}});
+  const auto width = [&] { return call("getRenderingShapes", Json::object())[0]["bounds"]["w"].get<double>(); };
+  EXPECT_DOUBLE_EQ(width(), 49);
+  host.advance_ratio = 1;  // the real face is wider than the fallback was
+  EXPECT_DOUBLE_EQ(width(), 49) << "measurements are cached";
+  call("fontsLoaded", Json::object());
+  EXPECT_DOUBLE_EQ(width(), 97);
+}
+
 }  // namespace
 }  // namespace penvas

@@ -20,7 +20,7 @@ class TextShapeUtil final : public ShapeBehaviour {
   [[nodiscard]] bool clips_children(const ShapeRecord&) const override { return false; }
   [[nodiscard]] std::optional<ShapeRecord> on_before_update(Editor& editor, const ShapeRecord& previous,
                                                             const ShapeRecord& next) const override;
-  [[nodiscard]] bool can_edit(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] bool can_edit(const ShapeRecord& shape) const override { return !shape.isLocked; }
   void on_edit_end(Editor& editor, const ShapeRecord& shape) const override;
   [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const override;
