@@ -41,6 +41,7 @@ TEST_F(SelectToolTest, ClickSelectsShiftClickTogglesEmptyCanvasClears) {
   EXPECT_EQ(selected(), (Ids{"shape:a", "shape:b"}));
   click(50, 50, with_modifiers({.shift = true}));
   EXPECT_EQ(selected(), Ids{"shape:b"}) << "shift-click on a selected shape takes it out";
+  shift_up();
   click(250, 50);
   EXPECT_EQ(selected(), Ids{"shape:b"});
   click(600, 600);
@@ -155,6 +156,7 @@ TEST_F(SelectToolTest, KeysDeleteNudgeAndClear) {
   editor.undo();
   EXPECT_EQ(editor.get_shape("shape:a")->y, 0) << "one undo takes back a burst of repeats";
 
+  shift_up();
   misc(MiscEventName::cancel);
   EXPECT_TRUE(selected().empty());
   click(50, 50);
