@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/hit_test.hpp"
 #include "editor/shape_behaviour.hpp"
 #include "editor/shape_index.hpp"
 #include "editor/transform.hpp"
@@ -27,6 +28,7 @@ namespace penvas {
 class CameraController;
 class Dispatcher;
 class EditorInput;
+class SpatialIndex;
 struct InputState;
 
 struct RunOptions {
@@ -168,6 +170,26 @@ class Editor {
   [[nodiscard]] const std::vector<std::string>& get_selected_shape_ids() const;
   Editor& set_selected_shapes(const std::vector<std::string>& ids);
   Editor& select(const std::vector<std::string>& ids) { return set_selected_shapes(ids); }
+  // Selection changes below keep the redo stack, like set_selected_shapes.
+  Editor& deselect(const std::vector<std::string>& ids);
+  Editor& select_none();
+  // The unlocked children of the selection's common parent (or of the page);
+  // nothing when the selection spans several parents.
+  Editor& select_all();
+
+  // --- hit testing (hit_test.cpp) -------------------------------------------------
+  // The topmost shape under a page point: filled shapes anywhere inside,
+  // hollow ones near their outline (else the smallest one around the point),
+  // strokes within the hit margin of their line; locked shapes only on request.
+  [[nodiscard]] const ShapeRecord* get_shape_at_point(PagePoint point, const HitTestOptions& options = {});
+  // Whether the point lies in the shape (within `margin` of its outline, or
+  // anywhere inside when hit_inside or filled) and in every clipping ancestor.
+  [[nodiscard]] bool is_point_in_shape(const ShapeRecord& shape, PagePoint point, bool hit_inside = true,
+                                       double margin = 0);
+  // The topmost selected shape containing the point.
+  [[nodiscard]] const ShapeRecord* get_selected_shape_at_point(PagePoint point);
+  // Page bounds of every shape in a grid, kept current from store changes.
+  [[nodiscard]] SpatialIndex& spatial_index();
   [[nodiscard]] const DocumentRecord& get_document_settings() const;
   Editor& update_document_settings(const Json& partial);
   [[nodiscard]] bool is_readonly() const { return get_instance_state().isReadonly; }
@@ -235,6 +257,8 @@ class Editor {
                                           const std::unordered_set<std::string>& batch_ids) const;
   [[nodiscard]] const ShapeRecord* topmost_container_at(PagePoint point, std::string_view child_type) const;
   [[nodiscard]] bool point_in_shape(const ShapeRecord& shape, PagePoint point) const;
+  // Whether an ancestor that clips its children hides the point of this shape.
+  [[nodiscard]] bool is_point_clipped_away(const ShapeRecord& shape, PagePoint point);
   void apply_props_patch(ShapeProps& props, const Json& patch, const std::string& type) const;
   void cleanup_after_shape_deletions();
   void normalise_selection(const InstancePageStateRecord& state);
@@ -261,6 +285,8 @@ class Editor {
   std::unordered_set<std::string> deleted_shapes_;
   std::unordered_set<std::string> touched_parents_;
   std::string last_current_page_;
+  // Made on first use; shared so that this header needs no complete type.
+  std::shared_ptr<SpatialIndex> spatial_;
   // Last, so that the tools go before the records they work on.
   std::unique_ptr<EditorInput> input_;
 };

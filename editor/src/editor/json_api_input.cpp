@@ -233,6 +233,44 @@ void add_input_handlers(ApiTable& out) {
          e.update_instance_state(Json{{"isToolLocked", locked.get<bool>()}});
          return nullptr;
        }},
+      {"getShapeAtPoint",
+       [](Editor& e, Host&, const Json& a) -> Json {
+         const PagePoint point{xy_field(a, "x", "getShapeAtPoint"), xy_field(a, "y", "getShapeAtPoint"), 0.5};
+         HitTestOptions options;
+         if (const auto it = a.find("options"); it != a.end() && !it->is_null()) {
+           if (!it->is_object()) throw std::invalid_argument("getShapeAtPoint: options must be an object");
+           if (const auto m = it->find("margin"); m != it->end()) {
+             if (m->is_array() && m->size() == 2) {
+               options.margin_inside = finite_number((*m)[0], "getShapeAtPoint: options.margin[0]");
+               options.margin_outside = finite_number((*m)[1], "getShapeAtPoint: options.margin[1]");
+             } else {
+               options.margin_inside = options.margin_outside = finite_number(*m, "getShapeAtPoint: options.margin");
+             }
+           }
+           const auto flag = [&](const char* key) {
+             const auto f = it->find(key);
+             if (f == it->end() || f->is_null()) return false;
+             if (!f->is_boolean()) throw std::invalid_argument(std::string("getShapeAtPoint: options.") + key + " must be a boolean");
+             return f->get<bool>();
+           };
+           options.hit_inside = flag("hitInside");
+           options.hit_labels = flag("hitLabels");
+           options.hit_locked = flag("hitLocked");
+           options.hit_frame_inside = flag("hitFrameInside");
+         }
+         const ShapeRecord* shape = e.get_shape_at_point(point, options);
+         return shape != nullptr ? Json(shape->id) : Json(nullptr);
+       }},
+      {"selectNone",
+       [](Editor& e, Host&, const Json&) -> Json {
+         e.select_none();
+         return e.get_selected_shape_ids();
+       }},
+      {"selectAll",
+       [](Editor& e, Host&, const Json&) -> Json {
+         e.select_all();
+         return e.get_selected_shape_ids();
+       }},
   };
   out.insert(table.begin(), table.end());
 }

@@ -45,8 +45,11 @@ TEST_F(TextToolTest, AClickMakesAnAutoSizedTextCentredOnThePointAndStartsEditing
   up(600, 400);
   EXPECT_FALSE(editor.get_editing_shape_id().has_value());
   EXPECT_EQ(ended, std::vector<std::string>{id});
+  EXPECT_TRUE(editor.get_selected_shape_ids().empty()) << "the press on empty canvas also clears the selection";
   editor.undo();
-  EXPECT_TRUE(shapes_of("text").empty()) << "one undo takes the new text back";
+  EXPECT_EQ(editor.get_selected_shape_ids(), std::vector<std::string>{id}) << "the first undo restores the selection";
+  editor.undo();
+  EXPECT_TRUE(shapes_of("text").empty()) << "the next takes the new text back";
 }
 
 TEST_F(TextToolTest, AHorizontalDragMakesAFixedWidthTextEditedWhenTheDragEnds) {

@@ -1,35 +1,139 @@
 #include "tools/select_tool/select_tool.hpp"
 
+#include "camera/camera_controller.hpp"
 #include "editor/editor.hpp"
 #include "tools/input_state.hpp"
 #include "tools/text_tool/create_text.hpp"
 
+#include <algorithm>
+
 namespace penvas {
+
+namespace {
+
+bool is_selected(Editor& editor, const std::string& id) {
+  const auto& selected = editor.get_selected_shape_ids();
+  return std::find(selected.begin(), selected.end(), id) != selected.end();
+}
+
+bool is_locked(Editor& editor, const ShapeRecord& shape) {
+  return shape.isLocked || editor.has_locked_ancestor(shape);
+}
+
+// Whether the point lies in the page bounds of a selection of several shapes.
+bool in_selection_box(Editor& editor, PagePoint point) {
+  const auto& selected = editor.get_selected_shape_ids();
+  if (selected.size() < 2) return false;
+  std::optional<Box> all;
+  for (const auto& id : selected) {
+    const auto b = editor.get_shape_page_bounds(id);
+    if (!b) continue;
+    if (!all) {
+      all = b;
+      continue;
+    }
+    const double x0 = std::min(all->x, b->x), y0 = std::min(all->y, b->y);
+    const double x1 = std::max(all->x + all->w, b->x + b->w), y1 = std::max(all->y + all->h, b->y + b->h);
+    all = Box{x0, y0, x1 - x0, y1 - y0};
+  }
+  return all && point.x >= all->x && point.x <= all->x + all->w && point.y >= all->y && point.y <= all->y + all->h;
+}
+
+// The click rule on release over canvas or selection: toggle with Shift,
+// else select the shape under the pointer, else clear.
+void apply_click(Editor& editor, PagePoint point) {
+  const ShapeRecord* shape = select_tool_shape_at(editor, point);
+  const InputState& in = editor.inputs();
+  const bool toggling = (in.shift_key || in.accel_key()) && !in.alt_key;
+  if (shape != nullptr) {
+    const std::string id = shape->id;
+    if (toggling) {
+      editor.mark_history_stopping_point(is_selected(editor, id) ? "deselecting shape" : "shift selecting shape");
+      if (is_selected(editor, id)) {
+        editor.deselect({id});
+      } else {
+        auto next = editor.get_selected_shape_ids();
+        next.push_back(id);
+        editor.select(next);
+      }
+    } else {
+      editor.mark_history_stopping_point("selecting shape");
+      editor.select({id});
+    }
+  } else if (!toggling && !editor.get_selected_shape_ids().empty()) {
+    editor.mark_history_stopping_point("selecting none");
+    editor.select_none();
+  }
+}
+
+}  // namespace
+
+const ShapeRecord* select_tool_shape_at(Editor& editor, PagePoint point) {
+  HitTestOptions options = HitTestOptions::with_margin(kHitTestMargin / editor.camera().zoom_level());
+  options.hit_labels = editor.get_editing_shape_id().has_value();
+  if (const ShapeRecord* shape = editor.get_shape_at_point(point, options)) return shape;
+  return editor.get_selected_shape_at_point(point);
+}
 
 SelectTool::SelectTool(Editor& editor) : StateNode("select", StateNodeType::branch, "idle") {
   set_lockable(false);
   emplace_child<SelectIdle>(editor);
+  emplace_child<SelectPointingCanvas>(editor);
+  emplace_child<SelectPointingShape>(editor);
+  emplace_child<SelectPointingSelection>(editor);
+  emplace_child<SelectTranslating>(editor);
+  emplace_child<SelectBrushing>(editor);
 }
+
+// --- idle ----------------------------------------------------------------------
 
 void SelectIdle::on_enter(const TransitionInfo&, std::string_view) { editor_.set_cursor("default"); }
 
 void SelectIdle::on_pointer_down(const PointerEvent& event) {
   const auto& editing = editor_.get_editing_shape_id();
-  if (!editing) return;
-  const bool on_editing_shape = event.target.kind == TargetKind::shape && event.target.shape_id == *editing;
-  if (!on_editing_shape) editor_.set_editing_shape(std::nullopt);
+  if (editing) {
+    const bool on_editing_shape = event.target.kind == TargetKind::shape && event.target.shape_id == *editing;
+    if (on_editing_shape) return;
+    editor_.set_editing_shape(std::nullopt);
+  }
+  const PagePoint point = editor_.inputs().current_page_point;
+  const ShapeRecord* shape = nullptr;
+  if (event.target.kind == TargetKind::shape) shape = editor_.get_shape(event.target.shape_id);
+  // A press the page aims at a shape that is gone meanwhile falls through to
+  // the canvas, and so does one on a locked shape.
+  if (shape == nullptr && event.target.kind != TargetKind::canvas && event.target.kind != TargetKind::shape) return;
+  if (shape == nullptr) shape = select_tool_shape_at(editor_, point);
+  const TransitionInfo info{event, {}, {}};
+  if (shape != nullptr && !is_locked(editor_, *shape)) {
+    if (in_selection_box(editor_, point) && is_selected(editor_, shape->id)) {
+      parent()->transition("pointing_selection", info);
+      return;
+    }
+    parent()->transition("pointing_shape", TransitionInfo{event, {}, shape->id});
+    return;
+  }
+  if (in_selection_box(editor_, point)) {
+    parent()->transition("pointing_selection", info);
+    return;
+  }
+  parent()->transition("pointing_canvas", info);
 }
 
 void SelectIdle::on_double_click(const ClickEvent& event) {
   if (event.phase != ClickPhase::up || editor_.inputs().shift_key || editor_.is_readonly()) return;
   const EventTarget& target = event.pointer.target;
+  const ShapeRecord* shape = nullptr;
   if (target.kind == TargetKind::shape) {
-    if (const ShapeRecord* shape = editor_.get_shape(target.shape_id); shape != nullptr && editor_.can_edit_shape(*shape)) {
-      editor_.set_editing_shape(shape->id);
-    }
+    shape = editor_.get_shape(target.shape_id);
+  } else if (target.kind == TargetKind::canvas) {
+    shape = select_tool_shape_at(editor_, editor_.inputs().current_page_point);
+  } else {
     return;
   }
-  if (target.kind != TargetKind::canvas) return;
+  if (shape != nullptr && !is_locked(editor_, *shape)) {
+    if (editor_.can_edit_shape(*shape)) editor_.set_editing_shape(shape->id);
+    return;
+  }
   editor_.mark_history_stopping_point("creating text shape");
   NewText text;
   text.point = editor_.inputs().current_page_point;
@@ -37,12 +141,187 @@ void SelectIdle::on_double_click(const ClickEvent& event) {
   if (const auto id = create_text(editor_, text)) editor_.set_editing_shape(*id);
 }
 
+void SelectIdle::on_key_down(const KeyEvent& event) {
+  if (editor_.get_editing_shape_id()) return;
+  if (event.key == "Delete" || event.key == "Backspace") {
+    std::vector<std::string> ids;
+    for (const auto& id : editor_.get_selected_shape_ids()) {
+      const ShapeRecord* shape = editor_.get_shape(id);
+      if (shape != nullptr && !is_locked(editor_, *shape)) ids.push_back(id);
+    }
+    if (ids.empty() || editor_.is_readonly()) return;
+    editor_.mark_history_stopping_point("delete shapes");
+    editor_.delete_shapes(ids);
+    return;
+  }
+  nudge(event, true);
+}
+
+void SelectIdle::on_key_repeat(const KeyEvent& event) {
+  if (!editor_.get_editing_shape_id()) nudge(event, !nudging_);
+}
+
+void SelectIdle::on_key_up(const KeyEvent& event) {
+  if (!event.key.starts_with("Arrow")) return;
+  const auto& keys = editor_.inputs().keys;
+  const bool arrow_held = std::any_of(keys.begin(), keys.end(), [](const std::string& k) { return k.starts_with("Arrow"); });
+  if (!arrow_held && nudging_) {
+    nudging_ = false;
+    editor_.update_instance_state(Json{{"isChangingStyle", false}});
+  }
+}
+
+void SelectIdle::nudge(const KeyEvent& event, bool first) {
+  if (!event.key.starts_with("Arrow") || editor_.is_readonly()) return;
+  const InputState& in = editor_.inputs();
+  if (in.accel_key()) return;
+  const auto held = [&](std::string_view code) { return in.keys.contains(std::string(code)) || event.code == code; };
+  double dx = 0, dy = 0;
+  if (held("ArrowLeft")) dx -= 1;
+  if (held("ArrowRight")) dx += 1;
+  if (held("ArrowUp")) dy -= 1;
+  if (held("ArrowDown")) dy += 1;
+  const double step = in.shift_key ? 10 : 1;
+  std::vector<ShapePartial> updates;
+  for (const auto& id : editor_.get_selected_shape_ids()) {
+    const ShapeRecord* shape = editor_.get_shape(id);
+    if (shape == nullptr || is_locked(editor_, *shape)) continue;
+    // The offset is in page space; a rotated parent turns it.
+    const Mat parent = shape->parentId.starts_with("shape:") ? editor_.get_shape_page_transform(shape->parentId) : Mat{};
+    const Mat inverse = parent.inverted();
+    const PagePoint a = inverse.apply({0, 0});
+    const PagePoint b = inverse.apply({dx * step, dy * step});
+    ShapePartial partial;
+    partial.id = id;
+    partial.type = std::string(shape->type());
+    partial.x = shape->x + (b.x - a.x);
+    partial.y = shape->y + (b.y - a.y);
+    updates.push_back(std::move(partial));
+  }
+  if (updates.empty() || (dx == 0 && dy == 0)) return;
+  if (first) editor_.mark_history_stopping_point("nudge shapes");
+  nudging_ = true;
+  editor_.update_instance_state(Json{{"isChangingStyle", true}});
+  editor_.update_shapes(updates);
+}
+
 void SelectIdle::on_cancel() {
   if (editor_.get_editing_shape_id()) {
     editor_.set_editing_shape(std::nullopt);
   } else if (!editor_.get_selected_shape_ids().empty()) {
-    editor_.select({});
+    editor_.mark_history_stopping_point("clearing selection");
+    editor_.select_none();
   }
 }
+
+// --- pointing_canvas ---------------------------------------------------------------
+
+void SelectPointingCanvas::on_enter(const TransitionInfo&, std::string_view) {
+  const InputState& in = editor_.inputs();
+  if (in.shift_key || in.accel_key() || editor_.get_selected_shape_ids().empty()) return;
+  editor_.mark_history_stopping_point("selecting none");
+  editor_.select_none();
+}
+
+void SelectPointingCanvas::on_pointer_move(const PointerEvent& event) {
+  if (editor_.inputs().is_dragging) parent()->transition("brushing", TransitionInfo{event, {}, {}});
+}
+
+void SelectPointingCanvas::on_pointer_up(const PointerEvent&) {
+  apply_click(editor_, editor_.inputs().current_page_point);
+  parent()->transition("idle");
+}
+
+void SelectPointingCanvas::on_cancel() { parent()->transition("idle"); }
+void SelectPointingCanvas::on_complete() { parent()->transition("idle"); }
+void SelectPointingCanvas::on_interrupt() { parent()->transition("idle"); }
+
+// --- pointing_shape ------------------------------------------------------------------
+
+void SelectPointingShape::on_enter(const TransitionInfo& info, std::string_view) {
+  const auto* id = std::any_cast<std::string>(&info.details);
+  shape_id_ = id != nullptr ? *id : std::string();
+  selected_on_enter_ = false;
+  const InputState& in = editor_.inputs();
+  if (shape_id_.empty() || in.accel_key() || is_selected(editor_, shape_id_)) return;
+  if (in.shift_key && !in.alt_key) {
+    editor_.mark_history_stopping_point("shift selecting shape");
+    auto next = editor_.get_selected_shape_ids();
+    next.push_back(shape_id_);
+    editor_.select(next);
+  } else {
+    editor_.mark_history_stopping_point("selecting shape");
+    editor_.select({shape_id_});
+  }
+  selected_on_enter_ = true;
+}
+
+void SelectPointingShape::start_translating(const PointerEvent& event) {
+  if (editor_.is_readonly() || editor_.get_shape(shape_id_) == nullptr) {
+    parent()->transition("idle");
+    return;
+  }
+  if (editor_.get_selected_shape_ids().empty()) editor_.select({shape_id_});
+  parent()->transition("translating", TransitionInfo{event, {}, {}});
+}
+
+void SelectPointingShape::on_pointer_move(const PointerEvent& event) {
+  if (!editor_.inputs().is_dragging) return;
+  if (editor_.inputs().accel_key()) {
+    parent()->transition("brushing", TransitionInfo{event, {}, {}});
+    return;
+  }
+  start_translating(event);
+}
+
+void SelectPointingShape::on_long_press(const PointerEvent& event) { start_translating(event); }
+
+void SelectPointingShape::on_pointer_up(const PointerEvent&) {
+  const InputState& in = editor_.inputs();
+  if (!selected_on_enter_ && editor_.get_shape(shape_id_) != nullptr) {
+    const PagePoint point = in.current_page_point;
+    const ShapeRecord* hit = select_tool_shape_at(editor_, point);
+    const std::string id = hit != nullptr && !is_locked(editor_, *hit) ? hit->id : shape_id_;
+    if (in.shift_key || in.accel_key()) {
+      if (is_selected(editor_, id)) {
+        editor_.mark_history_stopping_point("deselecting shape");
+        editor_.deselect({id});
+      } else {
+        editor_.mark_history_stopping_point("shift selecting shape");
+        auto next = editor_.get_selected_shape_ids();
+        next.push_back(id);
+        editor_.select(next);
+      }
+    } else if (editor_.get_selected_shape_ids() != std::vector<std::string>{id}) {
+      editor_.mark_history_stopping_point("selecting shape");
+      editor_.select({id});
+    }
+  }
+  parent()->transition("idle");
+}
+
+void SelectPointingShape::on_cancel() { parent()->transition("idle"); }
+void SelectPointingShape::on_complete() { parent()->transition("idle"); }
+void SelectPointingShape::on_interrupt() { parent()->transition("idle"); }
+
+// --- pointing_selection --------------------------------------------------------------
+
+void SelectPointingSelection::on_pointer_move(const PointerEvent& event) {
+  if (!editor_.inputs().is_dragging) return;
+  parent()->transition(editor_.is_readonly() ? "idle" : "translating", TransitionInfo{event, {}, {}});
+}
+
+void SelectPointingSelection::on_long_press(const PointerEvent& event) {
+  parent()->transition(editor_.is_readonly() ? "idle" : "translating", TransitionInfo{event, {}, {}});
+}
+
+void SelectPointingSelection::on_pointer_up(const PointerEvent&) {
+  apply_click(editor_, editor_.inputs().current_page_point);
+  parent()->transition("idle");
+}
+
+void SelectPointingSelection::on_cancel() { parent()->transition("idle"); }
+void SelectPointingSelection::on_complete() { parent()->transition("idle"); }
+void SelectPointingSelection::on_interrupt() { parent()->transition("idle"); }
 
 }  // namespace penvas

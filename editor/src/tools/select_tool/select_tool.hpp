@@ -1,19 +1,28 @@
 #pragma once
 
-// The select tool, so far only its resting state: it ends text editing when
-// the user presses elsewhere and makes a text on a double click on empty
-// canvas. Selecting, moving and resizing shapes come with later states.
+// The select tool: picking shapes by click, shift-click and box, moving them
+// by drag (in and out of frames on the way), deleting, nudging and clearing
+// the selection from the keyboard, and starting text editing on a double
+// click. Resizing and rotating come with later states.
 
 #include "tools/state_node.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace penvas {
 
 class Editor;
+struct ShapeRecord;
 
 class SelectTool : public StateNode {
  public:
   explicit SelectTool(Editor& editor);
 };
+
+// The shape the select tool treats as under the pointer, or null.
+[[nodiscard]] const ShapeRecord* select_tool_shape_at(Editor& editor, PagePoint point);
 
 class SelectIdle : public StateNode {
  public:
@@ -23,10 +32,129 @@ class SelectIdle : public StateNode {
   void on_enter(const TransitionInfo& info, std::string_view from) override;
   void on_pointer_down(const PointerEvent& event) override;
   void on_double_click(const ClickEvent& event) override;
+  void on_key_down(const KeyEvent& event) override;
+  void on_key_repeat(const KeyEvent& event) override;
+  void on_key_up(const KeyEvent& event) override;
   void on_cancel() override;
 
  private:
+  void nudge(const KeyEvent& event, bool first);
   Editor& editor_;
+  bool nudging_ = false;
+};
+
+// Pressed on empty canvas (or on a locked shape): a click clears the
+// selection, a drag draws a selection box.
+class SelectPointingCanvas : public StateNode {
+ public:
+  explicit SelectPointingCanvas(Editor& editor) : StateNode("pointing_canvas", StateNodeType::leaf), editor_(editor) {}
+
+ protected:
+  void on_enter(const TransitionInfo& info, std::string_view from) override;
+  void on_pointer_move(const PointerEvent& event) override;
+  void on_pointer_up(const PointerEvent& event) override;
+  void on_cancel() override;
+  void on_complete() override;
+  void on_interrupt() override;
+
+ private:
+  Editor& editor_;
+};
+
+// Pressed on a shape: selected at once unless the decision needs the release
+// (already selected, or toggling with Shift).
+class SelectPointingShape : public StateNode {
+ public:
+  explicit SelectPointingShape(Editor& editor) : StateNode("pointing_shape", StateNodeType::leaf), editor_(editor) {}
+
+ protected:
+  void on_enter(const TransitionInfo& info, std::string_view from) override;
+  void on_pointer_move(const PointerEvent& event) override;
+  void on_long_press(const PointerEvent& event) override;
+  void on_pointer_up(const PointerEvent& event) override;
+  void on_cancel() override;
+  void on_complete() override;
+  void on_interrupt() override;
+
+ private:
+  void start_translating(const PointerEvent& event);
+  Editor& editor_;
+  std::string shape_id_;
+  bool selected_on_enter_ = false;
+};
+
+// Pressed inside the box of a multiple selection.
+class SelectPointingSelection : public StateNode {
+ public:
+  explicit SelectPointingSelection(Editor& editor)
+      : StateNode("pointing_selection", StateNodeType::leaf), editor_(editor) {}
+
+ protected:
+  void on_pointer_move(const PointerEvent& event) override;
+  void on_long_press(const PointerEvent& event) override;
+  void on_pointer_up(const PointerEvent& event) override;
+  void on_cancel() override;
+  void on_complete() override;
+  void on_interrupt() override;
+
+ private:
+  Editor& editor_;
+};
+
+// Moving the selection with the pointer; one undo step per drag.
+class SelectTranslating : public StateNode {
+ public:
+  explicit SelectTranslating(Editor& editor) : StateNode("translating", StateNodeType::leaf), editor_(editor) {}
+
+ protected:
+  void on_enter(const TransitionInfo& info, std::string_view from) override;
+  void on_exit(const TransitionInfo& info, std::string_view to) override;
+  void on_pointer_move(const PointerEvent& event) override;
+  void on_key_down(const KeyEvent& event) override;
+  void on_key_up(const KeyEvent& event) override;
+  void on_pointer_up(const PointerEvent& event) override;
+  void on_cancel() override;
+  void on_complete() override;
+  void on_interrupt() override;
+
+ private:
+  struct Moving {
+    std::string id;
+    PagePoint page_origin;
+    // Where the shape sat before the drag, so that it returns there.
+    std::string parent_id;
+    std::string index;
+  };
+  void update();
+  void update_drop_target();
+  [[nodiscard]] std::optional<std::string> drop_target_at(PagePoint point) const;
+  void finish();
+  Editor& editor_;
+  std::string mark_;
+  std::vector<Moving> moving_;
+  std::optional<std::string> drop_target_;
+};
+
+// Drawing a selection box: the selection is what the box touches.
+class SelectBrushing : public StateNode {
+ public:
+  explicit SelectBrushing(Editor& editor) : StateNode("brushing", StateNodeType::leaf), editor_(editor) {}
+
+ protected:
+  void on_enter(const TransitionInfo& info, std::string_view from) override;
+  void on_exit(const TransitionInfo& info, std::string_view to) override;
+  void on_pointer_move(const PointerEvent& event) override;
+  void on_key_down(const KeyEvent& event) override;
+  void on_key_up(const KeyEvent& event) override;
+  void on_pointer_up(const PointerEvent& event) override;
+  void on_cancel() override;
+  void on_complete() override;
+  void on_interrupt() override;
+
+ private:
+  void update();
+  Editor& editor_;
+  std::vector<std::string> initial_selection_;
 };
 
 }  // namespace penvas

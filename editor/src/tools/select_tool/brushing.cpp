@@ -1,0 +1,73 @@
+#include "editor/editor.hpp"
+#include "editor/spatial_index.hpp"
+#include "tools/input_state.hpp"
+#include "tools/select_tool/select_tool.hpp"
+
+#include <algorithm>
+
+namespace penvas {
+
+namespace {
+
+bool box_contains(const Box& outer, const Box& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+void SelectBrushing::on_enter(const TransitionInfo&, std::string_view) {
+  initial_selection_ = editor_.get_selected_shape_ids();
+  update();
+}
+
+void SelectBrushing::on_exit(const TransitionInfo&, std::string_view) {
+  editor_.update_instance_state(Json{{"brush", nullptr}});
+}
+
+void SelectBrushing::update() {
+  const InputState& in = editor_.inputs();
+  const PagePoint a = in.origin_page_point;
+  const PagePoint b = in.current_page_point;
+  const Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  std::vector<std::string> next = in.shift_key ? initial_selection_ : std::vector<std::string>{};
+  const std::string& page = editor_.get_current_page_id();
+  std::vector<std::pair<std::string, std::string>> hits;  // (index, id) so the result follows drawing order
+  for (const auto& id : editor_.spatial_index().shapes_in(box)) {
+    const std::string* on = editor_.shape_index().page_of(id);
+    const ShapeRecord* shape = editor_.get_shape(id);
+    if (on == nullptr || *on != page || shape == nullptr || shape->type() == "group") continue;
+    if (shape->isLocked || editor_.has_locked_ancestor(*shape)) continue;
+    const auto bounds = editor_.spatial_index().page_bounds(id);
+    if (!bounds) continue;
+    // Frames must lie wholly inside the box; a box drawn inside the
+    // screenshot frame selects what it touches, not the frame.
+    if (shape->type() == "frame" && !box_contains(box, *bounds)) continue;
+    hits.emplace_back(shape->index, id);
+  }
+  std::sort(hits.begin(), hits.end());
+  for (const auto& hit : hits) {
+    if (std::find(next.begin(), next.end(), hit.second) == next.end()) next.push_back(hit.second);
+  }
+  editor_.update_instance_state(Json{{"brush", Json{{"x", box.x}, {"y", box.y}, {"w", box.w}, {"h", box.h}}}});
+  if (next != editor_.get_selected_shape_ids()) editor_.select(next);
+}
+
+void SelectBrushing::on_pointer_move(const PointerEvent&) { update(); }
+void SelectBrushing::on_key_down(const KeyEvent&) { update(); }
+void SelectBrushing::on_key_up(const KeyEvent&) { update(); }
+
+void SelectBrushing::on_pointer_up(const PointerEvent&) {
+  update();
+  parent()->transition("idle");
+}
+
+void SelectBrushing::on_complete() { parent()->transition("idle"); }
+void SelectBrushing::on_interrupt() { parent()->transition("idle"); }
+
+void SelectBrushing::on_cancel() {
+  editor_.select(initial_selection_);
+  parent()->transition("idle");
+}
+
+}  // namespace penvas
