@@ -47,6 +47,12 @@ async function openPage({ storage = {}, shell = null, clock = false } = {}) {
         for (const [key, value] of Object.entries(storage)) localStorage.setItem(key, value);
         sessionStorage.setItem('seeded', '1');
       }
+      // Every status text shown, even one a later step clears again.
+      window.__statusSeen = [];
+      new MutationObserver(() => {
+        const text = document.querySelector('.sa-status')?.textContent;
+        if (text && window.__statusSeen.at(-1) !== text) window.__statusSeen.push(text);
+      }).observe(document, { subtree: true, childList: true, characterData: true });
       if (!shell) return;
       window.__shellCalls = [];
       const picks = [...(shell.picks ?? [])];
@@ -58,6 +64,8 @@ async function openPage({ storage = {}, shell = null, clock = false } = {}) {
             if (text === undefined) throw 'Could not read file: No such file or directory (os error 2)';
             return text;
           }
+          // The automatic capture at the first mount: the user cancels it.
+          if (cmd === 'capture_screenshot') throw 'cancelled';
           if (cmd === 'plugin:dialog|open') {
             const pick = picks.shift() ?? { ok: null };
             if ('fail' in pick) throw pick.fail;
@@ -121,8 +129,11 @@ test('a stored config path loads at start, exactly as stored, and sets the text 
       assert.deepEqual(await reads(page), [' ~/cfg.json ']);
       const stored = await page.evaluate(() => [localStorage.getItem('sa.outputFolder'), localStorage.getItem('sa.imgSrcPrefix')]);
       assert.deepEqual(stored, [folder, prefix], text);
-      if (message) assert.match(await status(page), message);
-      else assert.equal(await page.locator('.sa-status').count(), 0);
+      // The automatic capture at the first mount clears the status line
+      // again, so the message is looked for among those shown.
+      const seen = await page.evaluate(() => window.__statusSeen);
+      if (message) assert.ok(seen.some((text) => message.test(text)), JSON.stringify(seen));
+      else assert.deepEqual(seen, []);
       const dialog = await openSettings(page);
       assert.equal(await dialog.getByRole('textbox', { name: 'Output folder' }).inputValue(), folder);
     } finally {

@@ -53,7 +53,14 @@ test('the page drives the penvas core through its TypeScript API', async () => {
         error = e.message;
       }
       const copy = core.createEditor(createBrowserHost(), { snapshot });
-      const roundTrip = JSON.stringify(copy.getSnapshot()) === JSON.stringify(snapshot);
+      // Records and keys come in no particular order; compare them sorted.
+      const canon = (v) =>
+        Array.isArray(v)
+          ? v.map(canon)
+          : v && typeof v === 'object'
+            ? Object.fromEntries(Object.keys(v).sort().map((k) => [k, canon(v[k])]))
+            : v;
+      const roundTrip = JSON.stringify(canon(copy.getSnapshot())) === JSON.stringify(canon(snapshot));
       const userId = editor.getUserPreferences().id;
       return {
         version: core.version,
