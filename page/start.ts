@@ -5,9 +5,10 @@ import { disposePageState, type PageState } from './state/page-state.js';
 import { startUpdateCheck } from './update/update-check.js';
 
 export function startPage(state: PageState): () => void {
-  // A stored config path is the automatic load's first chance (in browser
-  // mode that chance passes without a load).
-  void maybeAutoLoadConfig(state);
+  // A stored config path is the automatic load's first chance. In desktop
+  // mode it comes once the editor has mounted and the start-up capture has
+  // begun (see auto-capture.ts); in browser mode it passes without a load.
+  if (!state.desktop) void maybeAutoLoadConfig(state);
   // Without a site address the build asks nobody anything.
   const stopUpdateCheck =
     state.desktop && SITE_URL !== ''

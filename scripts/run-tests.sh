@@ -14,10 +14,11 @@ node tools/build-tests.mjs
 node --test build/ts-tests
 
 echo "== browser end to end (headless Chromium)"
-node --test --test-concurrency=1 tests/e2e/browser
+# A test that hangs fails after five minutes instead of holding the run.
+node --test --test-concurrency=1 --test-timeout=300000 tests/e2e/browser
 
 if compgen -G "tests/e2e/desktop/*.test.mjs" >/dev/null; then
   echo "== desktop end to end (markleaf under Xvfb)"
   xvfb-run -a -s "-screen 0 1920x1080x24" \
-    node --test --test-concurrency=1 tests/e2e/desktop
+    node --test --test-concurrency=1 --test-timeout=300000 tests/e2e/desktop
 fi

@@ -125,15 +125,18 @@ test('a stored config path loads at start, exactly as stored, and sets the text 
     const storage = { 'sa.configFile': ' ~/cfg.json ', 'sa.outputFolder': 'old', 'sa.imgSrcPrefix': 'old/' };
     const page = await openPage({ storage, shell: { files } });
     try {
+      // The load comes once the editor has mounted and its capture begun.
+      await page.waitForFunction(() => window.__shellCalls.some((c) => c.cmd === 'read_text_file'));
       await settled(page);
       assert.deepEqual(await reads(page), [' ~/cfg.json ']);
+      const calls = (await shellCalls(page)).map((c) => c.cmd);
+      assert.ok(calls.indexOf('capture_screenshot') < calls.indexOf('read_text_file'), 'capture first');
       const stored = await page.evaluate(() => [localStorage.getItem('sa.outputFolder'), localStorage.getItem('sa.imgSrcPrefix')]);
       assert.deepEqual(stored, [folder, prefix], text);
-      // The automatic capture at the first mount clears the status line
-      // again, so the message is looked for among those shown.
-      const seen = await page.evaluate(() => window.__statusSeen);
-      if (message) assert.ok(seen.some((text) => message.test(text)), JSON.stringify(seen));
-      else assert.deepEqual(seen, []);
+      // The capture's start cleared the status line before the load, so a
+      // config error stays on show.
+      if (message) assert.match(await status(page), message);
+      else assert.deepEqual(await page.evaluate(() => window.__statusSeen), []);
       const dialog = await openSettings(page);
       assert.equal(await dialog.getByRole('textbox', { name: 'Output folder' }).inputValue(), folder);
     } finally {

@@ -15,9 +15,7 @@ import {
   windowGeometry,
 } from '../lib/desktop.mjs';
 
-// TODO: the automatic capture at the first mount now hides the window while
-// it runs; this check must wait for the window to come back.
-test('a first start shows one 1200×800 Markleaf window serving the page and its bridge; quit exits 0', { todo: 'waits for the automatic capture' }, async () => {
+test('a first start shows one 1200×800 Markleaf window serving the page and its bridge; quit exits 0', async () => {
   const home = makeHome();
   const app = await startApp(home);
   try {

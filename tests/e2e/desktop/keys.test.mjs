@@ -10,9 +10,7 @@ const key = (id, combo) => {
   execFileSync('xdotool', ['key', '--clearmodifiers', combo]);
 };
 
-// TODO: as in first-start: focus the window only once the automatic capture
-// has given it back.
-test('Ctrl+C/X/V reach the page as clipboard events and Ctrl+Q quits with status 0', { todo: 'waits for the automatic capture' }, async () => {
+test('Ctrl+C/X/V reach the page as clipboard events and Ctrl+Q quits with status 0', async () => {
   const home = makeHome();
   const app = await startApp(home);
   try {

@@ -75,6 +75,18 @@ const near = (actual, expected, tolerance = 24) => actual.every((v, i) => Math.a
 async function drawStroke(app) {
   const tool = await app.exec('try { return window.__markleafTest.editor().call("getCurrentToolId") } catch { return null }');
   if (tool === 'draw') {
+    // The import frames the screenshot with a camera animation; the 1600 px
+    // shot and its stamps cannot show at 100 %: aim once the camera has
+    // zoomed out and come to rest.
+    let last = '';
+    let still = 0;
+    await until('the camera to frame the screenshot and rest', async () => {
+      const camera = await call(app, 'getCamera');
+      const key = JSON.stringify(camera);
+      still = key === last && camera.z < 1 ? still + 1 : 0;
+      last = key;
+      return still >= 3;
+    });
     const start = await call(app, 'pageToScreen', { x: 50, y: 200 });
     const end = await call(app, 'pageToScreen', { x: 450, y: 200 });
     await app.pointerStroke(start, end, 20);
@@ -98,9 +110,7 @@ async function drawStroke(app) {
   );
 }
 
-// TODO: the stroke drawn with real pointer input in the desktop window does
-// not show in the saved pixels yet.
-test('capture → framed screenshot with stamps → stroke → Save JPEG and Copy to Clipboard', { todo: 'pointer-drawn stroke missing from the saved JPEG' }, async () => {
+test('capture → framed screenshot with stamps → stroke → Save JPEG and Copy to Clipboard', async () => {
   const app = await startWithCapture('png');
   try {
     await until('the framed screenshot', async () => (await call(app, 'getShape', { id: 'shape:screenshot-frame' }))?.props.w === W);

@@ -69,12 +69,28 @@ echo $? >"${dir}/status"
   return path;
 }
 
+// Every page life starts a capture when its editor first mounts. Unless a
+// test names its own tool, this one answers at once as if the user had
+// cancelled (no file) and counts its runs, so no interactive tool ever waits
+// for a click on the test display.
+function cancellingCaptureTool(dir) {
+  const path = join(dir, 'cancel-capture');
+  writeFileSync(path, `#!/bin/sh\necho ran >>"${dir}/captures"\n`);
+  chmodSync(path, 0o755);
+  return path;
+}
+
+const countLines = (file) => (existsSync(file) ? readFileSync(file, 'utf8').split('\n').filter(Boolean).length : 0);
+
 // Starts markleaf under a new WebDriver session. `home` holds HOME and the XDG
 // folders (config/, data/, cache/); `extraEnv` adds variables (a capture tool…);
-// `binary` runs another build of the app (see app-build.mjs).
+// `binary` runs another build of the app (see app-build.mjs). With the default
+// capture tool, returns once the start-up capture has come and gone.
 export async function startApp(home, extraEnv = {}, { binary = markleafBinary } = {}) {
   const runDir = scratchDir('markleaf-run-');
   const port = await freePort();
+  const ownCapture = 'MARKLEAF_CAPTURE_COMMAND' in extraEnv;
+  const captures = join(runDir, 'captures');
   const env = {
     ...process.env,
     HOME: home,
@@ -83,6 +99,7 @@ export async function startApp(home, extraEnv = {}, { binary = markleafBinary } 
     XDG_CACHE_HOME: join(home, 'cache'),
     NO_AT_BRIDGE: '1',
     DBUS_SESSION_BUS_ADDRESS: 'disabled:',
+    MARKLEAF_CAPTURE_COMMAND: cancellingCaptureTool(runDir),
     ...extraEnv,
   };
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
@@ -138,10 +155,18 @@ export async function startApp(home, extraEnv = {}, { binary = markleafBinary } 
     // Loads the page again (a new page life: state from local storage, the
     // start-up steps once more) and waits for its toolbar.
     reload: async () => {
+      const before = countLines(captures);
       await request('POST', `${sid}/refresh`, {});
       await until('the page to come back', () =>
         app.exec('return document.readyState === "complete" && document.querySelector(".sa-toolbar") !== null'),
       );
+      if (!ownCapture) await app.captureSettled(before);
+    },
+    // Waits for the capture started by a page life (the `seen`-th run of the
+    // default tool) to end and give the window back.
+    captureSettled: async (seen = 0) => {
+      await until('the start-up capture', () => countLines(captures) > seen);
+      await until('the window back after the capture', () => mainWindowId(pid));
     },
     // The web view paints its first frame a while after the page has loaded:
     // waits until a point below the menu bar no longer shows the bare window.
@@ -194,6 +219,7 @@ export async function startApp(home, extraEnv = {}, { binary = markleafBinary } 
   await until('the page to load', () =>
     app.exec('return document.readyState === "complete" && typeof window.__SHELL_INTERNALS__ === "object"'),
   );
+  if (!ownCapture) await app.captureSettled();
   return app;
 }
 
