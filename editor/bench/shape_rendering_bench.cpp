@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -86,5 +87,39 @@ void BM_GetShapeSvgWholePage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GetShapeSvgWholePage)->Arg(500)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// One 600-point stroke whose points change before every drawing, so each
+// call decodes the points and traces the outline afresh: the same calls the
+// browser measurement makes against the WebAssembly build.
+void BM_StrokeOf600PointsRedrawn(benchmark::State& state) {
+  penvas::testing::FakeHost host;
+  penvas::EditorApi api(host, "{}", nullptr, nullptr);
+  std::array<std::string, 2> updates;
+  for (std::size_t phase = 0; phase < updates.size(); ++phase) {
+    std::vector<penvas::InkPoint> points;
+    for (int i = 0; i < 600; ++i) {
+      points.push_back({i * 2.0, std::sin(i / 20.0 + static_cast<double>(phase)) * 40, 0.5});
+    }
+    const Json segments = Json::array({{{"type", "free"}, {"path", penvas::encode_points(points)}}});
+    updates[phase] =
+        Json{{"shapes", Json::array({{{"id", "shape:bench"}, {"type", "draw"}, {"props", {{"segments", segments}}}}})}}
+            .dump();
+  }
+  const Json created = Json::parse(api.call(
+      "createShapes",
+      R"({"shapes":[{"id":"shape:bench","type":"draw","props":{"size":"xl","isComplete":true}}]})"));
+  if (created.contains("error")) throw std::runtime_error(created["error"].get<std::string>());
+  std::size_t round = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(api.call("updateShapes", updates[round++ % 2]));
+    benchmark::DoNotOptimize(api.call("getShapeSvg", R"({"ids":["shape:bench"],"zoom":1})"));
+  }
+  state.SetItemsProcessed(state.iterations() * 600);
+}
+BENCHMARK(BM_StrokeOf600PointsRedrawn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
