@@ -77,6 +77,8 @@ try {
   });
   console.log(`stroke of ${POINTS} points at 120 Hz (${shapes} shape(s) made)`);
   console.log('  frame work (input + drawing)', summary(perFrame));
+  const worst = perFrame.map((ms, i) => [i, +ms.toFixed(1)]).sort((a, b) => b[1] - a[1]).slice(0, 4);
+  console.log('  slowest frames [index, ms]', JSON.stringify(worst));
   console.log('  input handling per event', summary(input));
   console.log('  drawing per frame', summary(draw));
 
