@@ -42,7 +42,7 @@ await build({
   format: 'esm',
   target: ['es2022', 'safari16'],
   outdir: out,
-  minify: true,
+  minify: process.env.MARKLEAF_NO_MINIFY !== "1",
   sourcemap: false,
   jsx: 'automatic',
   jsxImportSource: 'preact',

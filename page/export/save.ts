@@ -55,7 +55,9 @@ export async function saveOrDownload(state: PageState, now: () => Date = () => n
   const folder = state.outputFolder.value.trim();
   if (folder !== '' && state.desktop) {
     try {
-      const bytes = Array.from(new Uint8Array(await image.blob.arrayBuffer()));
+      // The shell takes a Uint8Array as it takes an array of numbers, and
+      // moves it as base64 rather than a number per byte.
+      const bytes = new Uint8Array(await image.blob.arrayBuffer());
       const path = await invoke<string>('save_image_to_folder', { folder, filename, bytes });
       state.status.value = null;
       showToast(state, `Saved to ${path}`);

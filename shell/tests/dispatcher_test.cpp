@@ -1,4 +1,5 @@
 #include "app/app_port.hpp"
+#include "bridge/binary_values.hpp"
 #include "bridge/command_registry.hpp"
 #include "bridge/dispatcher.hpp"
 #include "commands/clipboard/clipboard_port.hpp"
@@ -164,7 +165,7 @@ TEST(Dispatcher, ClipboardBytesCrossAsArraysOfNumbersAndCaptureRunsOnTheWorkerPo
   EXPECT_TRUE(std::get<json>(*answer).is_null());
   answer = shell.call("read_clipboard_png", json::object());
   ASSERT_TRUE(answer && bridge::succeeded(*answer));
-  EXPECT_EQ(std::get<json>(*answer), json::array({137, 80, 78, 71}));
+  EXPECT_EQ(bridge::with_byte_arrays(std::get<json>(*answer)), json::array({137, 80, 78, 71}));
 
   answer.reset();
   shell.dispatcher.dispatch("capture_screenshot", json::object(), [&](CommandOutcome o) { answer = std::move(o); });

@@ -27,6 +27,15 @@ function loadImage(url: string): Promise<HTMLImageElement> {
   });
 }
 
+// The SVG as a data URL. Embedded images are base64 text that may run to
+// megabytes (a 4K screenshot); percent-encoding every one of their "+", "/"
+// and "=" would triple the work and the size for nothing, since those
+// characters stand for themselves in a data URL. Everything else is encoded
+// as encodeURIComponent would.
+export function svgDataUrl(svg: string): string {
+  return `data:image/svg+xml;charset=utf-8,${svg.replace(/[^A-Za-z0-9+/=]+/g, encodeURIComponent)}`;
+}
+
 const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
 // The canvas has `pixelWidth` × `pixelHeight` pixels and holds the whole
@@ -38,7 +47,7 @@ export async function rasterise(
   background: string | null,
   settle: boolean,
 ): Promise<HTMLCanvasElement> {
-  const image = await loadImage(`data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`);
+  const image = await loadImage(svgDataUrl(svg));
   if (settle) await sleep(SETTLE_DELAY_MS);
   const canvas = document.createElement('canvas');
   canvas.width = pixelWidth;

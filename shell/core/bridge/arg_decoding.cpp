@@ -39,6 +39,7 @@ std::variant<ArgValue, std::string> decode_value(ArgType type, const json& value
       if (!value.is_string()) return invalid_type(value, "a string");
       return ArgValue{value.get<std::string>()};
     case ArgType::bytes: {
+      if (value.is_binary()) return ArgValue{Bytes(value.get_binary().begin(), value.get_binary().end())};
       if (!value.is_array()) return invalid_type(value, "a sequence");
       Bytes bytes;
       bytes.reserve(value.size());

@@ -3,10 +3,7 @@
 namespace markleaf::commands {
 
 nlohmann::json bytes_to_json(std::span<const std::uint8_t> bytes) {
-  nlohmann::json::array_t array;
-  array.reserve(bytes.size());
-  for (const std::uint8_t byte : bytes) array.emplace_back(static_cast<std::uint64_t>(byte));
-  return nlohmann::json(std::move(array));
+  return nlohmann::json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 }  // namespace markleaf::commands

@@ -1,6 +1,9 @@
 // Implements the page side of the bridge transport as JavaScript text.
 #include "bridge_script.hpp"
 
+#include "bridge/base64.hpp"
+#include "bridge/binary_values.hpp"
+
 namespace markleaf::gtk {
 namespace {
 
@@ -13,12 +16,27 @@ constexpr std::string_view kScript = R"JS((() => {
   if (!channel) return;
   const pending = new Map();
   let nextId = crypto.getRandomValues(new Uint32Array(1))[0] * 1024 + 1;
+  // Byte arrays cross as base64 both ways (a JSON number per byte is slow to
+  // write and to parse for a screenshot); the page sees arrays of numbers
+  // coming back and may send a Uint8Array or an array of numbers.
+  const toBase64 = (bytes) => {
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(binary);
+  };
+  const fromBase64 = (text) => {
+    const binary = atob(text);
+    const bytes = new Array(binary.length);
+    for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  };
+  const encode = (key, value) => (value instanceof Uint8Array ? { $bytes: toBase64(value) } : value);
   Object.defineProperty(window, '__SHELL_ANSWER__', {
-    value: (id, ok, value) => {
+    value: (id, ok, value, base64) => {
       const call = pending.get(id);
       if (!call) return;
       pending.delete(id);
-      (ok ? call.resolve : call.reject)(value);
+      (ok ? call.resolve : call.reject)(base64 ? fromBase64(value) : value);
     },
   });
   Object.defineProperty(window, '__SHELL_INTERNALS__', {
@@ -29,7 +47,7 @@ constexpr std::string_view kScript = R"JS((() => {
           const id = nextId++;
           pending.set(id, { resolve, reject });
           try {
-            channel.postMessage(JSON.stringify({ token, id, cmd: String(cmd), args: args ?? {}, options: options ?? null }));
+            channel.postMessage(JSON.stringify({ token, id, cmd: String(cmd), args: args ?? {}, options: options ?? null }, encode));
           } catch (error) {
             pending.delete(id);
             reject(String(error));
@@ -55,9 +73,14 @@ std::string bridge_user_script(std::string_view token) {
 }
 
 std::string bridge_answer_script(std::uint64_t id, bool ok, const nlohmann::json& value) {
+  const std::string head =
+      "window.__SHELL_ANSWER__ && window.__SHELL_ANSWER__(" + std::to_string(id) + ", " + (ok ? "true" : "false");
+  // Base64 has no character that needs escaping in a JavaScript string.
+  if (value.is_binary()) return head + ", \"" + bridge::base64_encode(value.get_binary()) + "\", true);";
   // JSON text is a JavaScript expression; dump() escapes what a string needs.
-  return "window.__SHELL_ANSWER__ && window.__SHELL_ANSWER__(" + std::to_string(id) + ", " +
-         (ok ? "true" : "false") + ", " + value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ");";
+  // Bytes nested deeper than the answer itself are written as arrays.
+  return head + ", " +
+         bridge::with_byte_arrays(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ");";
 }
 
 }  // namespace markleaf::gtk

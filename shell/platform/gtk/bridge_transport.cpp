@@ -3,6 +3,7 @@
 
 #include "app_origin.hpp"
 #include "bridge_script.hpp"
+#include "bridge/binary_values.hpp"
 #include "gobject_ptr.hpp"
 
 #include <cstdio>
@@ -60,7 +61,7 @@ void BridgeTransport::on_message(WebKitUserContentManager*, WebKitJavascriptResu
 void BridgeTransport::handle(const std::string& text) {
   const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   if (uri == nullptr || !is_app_url(uri)) return refuse("foreign origin", uri);
-  const auto call = nlohmann::json::parse(text, nullptr, false);
+  auto call = nlohmann::json::parse(text, nullptr, false);
   const auto field = [&](const char* key) { return call.is_object() ? call.find(key) : call.end(); };
   const auto token = field("token");
   const auto id = field("id");
@@ -70,6 +71,7 @@ void BridgeTransport::handle(const std::string& text) {
   if (id == call.end() || !id->is_number_unsigned() || cmd == call.end() || !cmd->is_string())
     return refuse("malformed call", uri);
   const auto args = field("args");
+  if (args != call.end()) bridge::unpack_base64_args(*args);
   dispatcher_.dispatch(cmd->get<std::string>(), args == call.end() ? nlohmann::json::object() : *args,
                        [this, request = id->get<std::uint64_t>()](bridge::CommandOutcome outcome) {
                          answer(request, outcome);

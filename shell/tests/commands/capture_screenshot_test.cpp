@@ -1,4 +1,5 @@
 #include "commands/capture/capture_screenshot.hpp"
+#include "bridge/binary_values.hpp"
 #include "commands/capture/capture_tool.hpp"
 #include "capture_fakes.hpp"
 #include "scratch_dir.hpp"
@@ -33,7 +34,7 @@ constexpr long fake_pid = 4242;
 
 std::string answer_text(const CommandOutcome& outcome) {
   if (const auto* error = std::get_if<CommandError>(&outcome)) return "error: " + error->message;
-  return std::get<nlohmann::json>(outcome).dump();
+  return markleaf::bridge::with_byte_arrays(std::get<nlohmann::json>(outcome)).dump();
 }
 
 void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }

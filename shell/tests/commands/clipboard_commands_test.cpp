@@ -1,4 +1,5 @@
 #include "commands/clipboard/clipboard_commands.hpp"
+#include "bridge/binary_values.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ class FakeClipboard final : public ClipboardPort {
 
 std::string answer_text(const CommandOutcome& outcome) {
   if (const auto* error = std::get_if<CommandError>(&outcome)) return "error: " + error->message;
-  return std::get<nlohmann::json>(outcome).dump();
+  return markleaf::bridge::with_byte_arrays(std::get<nlohmann::json>(outcome)).dump();
 }
 
 }  // namespace

@@ -40,6 +40,17 @@ test('the page reaches every command and gets the documented answers', async () 
     let answer = await app.invoke('save_image_to_folder', { folder: ' ~/out/sub ', filename: 'a.png', bytes: [1, 2, 255] });
     assert.deepEqual(answer, { ok: join(home, 'out/sub/a.png') });
     assert.deepEqual([...readFileSync(join(home, 'out/sub/a.png'))], [1, 2, 255]);
+    // A Uint8Array crosses whole (as base64 on the way), every byte value included.
+    answer = await app.execAsync(`(done) => {
+      const bytes = new Uint8Array(70001);
+      for (let i = 0; i < bytes.length; i++) bytes[i] = (i * 37) & 255;
+      window.__SHELL_INTERNALS__.invoke('save_image_to_folder', { folder: '~/out', filename: 'big.png', bytes })
+        .then((ok) => done({ ok }), (err) => done({ err }));
+    }`);
+    assert.deepEqual(answer, { ok: join(home, 'out/big.png') });
+    const big = readFileSync(join(home, 'out/big.png'));
+    assert.equal(big.length, 70001);
+    assert.ok(big.every((byte, i) => byte === ((i * 37) & 255)));
     for (const [args, err] of [
       [{ folder: '  ', filename: 'a.png', bytes: [] }, 'Output folder is empty.'],
       [{ folder: '~/out', filename: '', bytes: [] }, 'Filename is empty.'],

@@ -2,6 +2,7 @@
 // runner, clock and environment, with small shell scripts as capture tools.
 
 #include "capture_fakes.hpp"
+#include "bridge/binary_values.hpp"
 #include "commands/capture/capture_screenshot.hpp"
 #include "posix_process_runner.hpp"
 #include "scratch_dir.hpp"
@@ -30,7 +31,7 @@ const std::string png_bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
 
 std::string answer_text(const CommandOutcome& outcome) {
   if (const auto* error = std::get_if<CommandError>(&outcome)) return "error: " + error->message;
-  return std::get<nlohmann::json>(outcome).dump();
+  return markleaf::bridge::with_byte_arrays(std::get<nlohmann::json>(outcome)).dump();
 }
 
 std::string as_json_bytes(const std::string& bytes) {

@@ -3,6 +3,7 @@
 // worker thread, and a whole capture with a stub tool.
 
 #include "commands/clipboard/clipboard_commands.hpp"
+#include "bridge/binary_values.hpp"
 #include "gtk_capture.hpp"
 #include "gtk_clipboard_port.hpp"
 #include "gtk_window_port.hpp"
@@ -118,7 +119,7 @@ std::string hex(const std::vector<std::uint8_t>& bytes) {
 
 std::string answer_text(const CommandOutcome& outcome) {
   if (const auto* error = std::get_if<CommandError>(&outcome)) return "error: " + error->message;
-  return std::get<nlohmann::json>(outcome).dump();
+  return markleaf::bridge::with_byte_arrays(std::get<nlohmann::json>(outcome)).dump();
 }
 
 std::vector<std::string> lines(const std::string& text) {
