@@ -123,3 +123,41 @@ void BM_StrokeOf600PointsRedrawn(benchmark::State& state) {
 BENCHMARK(BM_StrokeOf600PointsRedrawn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The import's one transaction for a 4K screenshot: its asset carries the
+// PNG as a data URL of about 9 MB, and the host listens for changes.
+void BM_ImportScreenshotAsset(benchmark::State& state) {
+  penvas::testing::FakeHost host;
+  std::size_t diff_bytes = 0;
+  penvas::EditorApi api(host, "{}", [&](const std::string& diff) { diff_bytes += diff.size(); }, nullptr);
+  (void)api.call("setSubscribed", R"({"on":true})");
+  std::string src = "data:image/png;base64,";
+  for (std::size_t i = 0; i < 9'400'000; ++i) src += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[(i * 2654435761U) % 64];
+  std::size_t round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string id = "asset:screenshot" + std::to_string(round++);
+    const Json assets = Json::array({{{"id", id},
+                                      {"type", "image"},
+                                      {"typeName", "asset"},
+                                      {"props", {{"name", "screenshot.png"}, {"src", src}, {"w", 3840}, {"h", 2160},
+                                                 {"mimeType", "image/png"}, {"isAnimated", false}}},
+                                      {"meta", Json::object()}}});
+    const Json calls = Json::array({{{"method", "createAssets"}, {"args", {{"assets", assets}}}}});
+    const std::string args = Json{{"history", "ignore"}, {"calls", calls}}.dump();
+    const std::string removal = Json{{"ids", Json::array({id})}}.dump();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(api.call("run", args));
+    state.PauseTiming();
+    const std::size_t counted = diff_bytes;
+    benchmark::DoNotOptimize(api.call("deleteAssets", removal));
+    diff_bytes = counted;
+    state.ResumeTiming();
+  }
+  state.counters["diff_MB"] = static_cast<double>(diff_bytes) / 1e6 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ImportScreenshotAsset)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -11,8 +11,12 @@ export const NO_CLIPBOARD_API = 'Clipboard API not available. Use Ctrl/Cmd + V i
 export const CLIPBOARD_READ_FAILED = 'Could not read clipboard. Try Ctrl/Cmd + V instead.';
 export const CAPTURE_FAILED = 'Could not capture screenshot: ';
 
-function pngBlob(bytes: number[]): Blob {
-  return new Blob([Uint8Array.from(bytes)], { type: 'image/png' });
+// The shell answers bytes as a Uint8Array; an array of numbers is the same
+// bytes in plain JSON.
+function pngBlob(bytes: ArrayLike<number>): Blob {
+  return new Blob([bytes instanceof Uint8Array ? (bytes as Uint8Array<ArrayBuffer>) : Uint8Array.from(bytes)], {
+    type: 'image/png',
+  });
 }
 
 // Runs in the capture phase so an image paste is taken before the editor or
@@ -41,7 +45,7 @@ export function listenForPaste(state: PageState): () => void {
 
 export async function pasteFromShell(state: PageState): Promise<void> {
   try {
-    const bytes = await invoke<number[]>('read_clipboard_png');
+    const bytes = await invoke<ArrayLike<number>>('read_clipboard_png');
     await importImage(state, pngBlob(bytes));
   } catch {
     state.status.value = NO_IMAGE_IN_CLIPBOARD;
@@ -74,7 +78,7 @@ export function pasteScreenshot(state: PageState): Promise<void> {
 export async function captureScreenshot(state: PageState): Promise<void> {
   state.status.value = null;
   try {
-    const bytes = await invoke<number[]>('capture_screenshot');
+    const bytes = await invoke<ArrayLike<number>>('capture_screenshot');
     await importImage(state, pngBlob(bytes));
   } catch (failure) {
     const text = errorText(failure);

@@ -1,4 +1,5 @@
 #include "penvas/editor_api.hpp"
+#include "store/json_text.hpp"
 
 #include "editor/editor.hpp"
 #include "editor/json_api_table.hpp"
@@ -320,7 +321,7 @@ EditorApi::EditorApi(Host& host, std::string_view options_json, ChangeSink on_ch
     editor_->store().listen([sink = std::move(on_change), on = subscribed_](const RecordsDiff& diff,
                                                                            ChangeSource source) {
       if (!*on) return;
-      sink(Json{{"changes", diff.to_json()}, {"source", std::string(source_name(source))}}.dump());
+      sink(json_text::to_text(Json{{"changes", diff.to_json()}, {"source", std::string(source_name(source))}}));
     });
   }
   if (on_event) {
@@ -345,7 +346,7 @@ std::string EditorApi::call(std::string_view method, std::string_view args_json)
     }
     // Large answers are written as text straight away, not through a tree.
     if (method == "getSnapshot") return "{\"ok\":" + editor_->get_snapshot_text() + "}";
-    return "{\"ok\":" + call_inside(*editor_, host_, std::string(method), args).dump() + "}";
+    return "{\"ok\":" + json_text::to_text(call_inside(*editor_, host_, std::string(method), args)) + "}";
   } catch (const std::exception& e) {
     return Json{{"error", e.what()}}.dump();
   }

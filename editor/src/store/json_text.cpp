@@ -44,4 +44,44 @@ void append_number(std::string& out, double value) {
   out.append(buffer.data(), end);
 }
 
+void append_json(std::string& out, const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (auto member = value.begin(); member != value.end(); ++member) {
+        if (!first) out += ',';
+        first = false;
+        append_key(out, member.key());
+        append_json(out, member.value());
+      }
+      out += '}';
+      return;
+    }
+    case Json::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (const auto& element : value) {
+        if (!first) out += ',';
+        first = false;
+        append_json(out, element);
+      }
+      out += ']';
+      return;
+    }
+    case Json::value_t::string: append_string(out, value.get_ref<const std::string&>()); return;
+    case Json::value_t::number_float: append_number(out, value.get<double>()); return;
+    case Json::value_t::boolean: append_bool(out, value.get<bool>()); return;
+    case Json::value_t::null:
+    case Json::value_t::discarded: out += "null"; return;
+    default: out += value.dump(); return;  // integers and binary: short, the library's own form
+  }
+}
+
+std::string to_text(const Json& value) {
+  std::string out;
+  append_json(out, value);
+  return out;
+}
+
 }  // namespace penvas::json_text

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace penvas {
@@ -117,8 +118,10 @@ std::optional<std::string> url_scheme(std::string_view url) {
     if (!(alpha || (i > 0 && other))) return std::nullopt;
   }
   if (colon + 1 >= url.size()) return std::nullopt;
-  for (char c : url) {
-    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') return std::nullopt;
+  // One vectorised pass per character: data URLs of screenshots run to
+  // megabytes.
+  for (const char blank : {' ', '\n', '\t', '\r'}) {
+    if (std::memchr(url.data(), blank, url.size()) != nullptr) return std::nullopt;
   }
   std::string scheme(url.substr(0, colon));
   for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);

@@ -4,7 +4,7 @@
 import type { PenvasEditor } from '../core';
 import { installFontFaces } from '../fonts';
 import { installTextLayoutCss } from '../text_measure';
-import type { Box, JsonObject, PenvasRecord, StoreChange } from '../types';
+import type { AssetRecord, Box, JsonObject, PenvasRecord, StoreChange } from '../types';
 import { CanvasApi, cssCursor } from './api';
 import { AssetUrls } from './asset_urls';
 import { attachInput } from './input';
@@ -98,7 +98,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
   const unsubscribe = editor.subscribe((change: StoreChange) => {
     const touched: string[] = [];
     let structure = false;
-    const visit = (record: PenvasRecord, before?: PenvasRecord) => {
+    const visit = (record: PenvasRecord, before?: PenvasRecord, removed = false) => {
       switch (record.typeName) {
         case 'shape':
           touched.push(record.id);
@@ -109,7 +109,8 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
           }
           break;
         case 'asset':
-          assets.forget(record.id);
+          if (removed) assets.forget(record.id);
+          else assets.take(record as AssetRecord);
           layer.refreshAsset(record.id);
           break;
         case 'camera':
@@ -132,7 +133,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     };
     for (const record of Object.values(change.changes.added)) visit(record);
     for (const [before, after] of Object.values(change.changes.updated)) visit(after, before);
-    for (const record of Object.values(change.changes.removed)) visit(record);
+    for (const record of Object.values(change.changes.removed)) visit(record, undefined, true);
     if (structure) layer.invalidateStructure();
     layer.invalidateShapes(touched);
     dirty = true;

@@ -17,16 +17,18 @@ constexpr std::string_view kScript = R"JS((() => {
   const pending = new Map();
   let nextId = crypto.getRandomValues(new Uint32Array(1))[0] * 1024 + 1;
   // Byte arrays cross as base64 both ways (a JSON number per byte is slow to
-  // write and to parse for a screenshot); the page sees arrays of numbers
-  // coming back and may send a Uint8Array or an array of numbers.
+  // write and to parse for a screenshot); the page gets a Uint8Array back and
+  // may send a Uint8Array or an array of numbers.
   const toBase64 = (bytes) => {
+    if (typeof bytes.toBase64 === 'function') return bytes.toBase64();
     let binary = '';
     for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return btoa(binary);
   };
   const fromBase64 = (text) => {
+    if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
     const binary = atob(text);
-    const bytes = new Array(binary.length);
+    const bytes = new Uint8Array(binary.length);
     for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
     return bytes;
   };

@@ -243,17 +243,20 @@ test('no banner for a non-text version, an answer after 5 s, or in browser mode 
   await noBannerAfterAnswer(page, before);
   await page.close();
 
-  // The fake clock passes 5 s while the site is still thinking.
-  answerManifest({ body: '{"version":"0.2.0"}', delayMs: 800 });
+  // The fake clock passes 5 s while the site is still thinking. Running 5 s
+  // of fake time drives every canvas frame in it, which can take a loaded
+  // machine a second or more of real time: the site answers well after that.
+  answerManifest({ body: '{"version":"0.2.0"}', delayMs: 4000 });
   before = seen();
   page = await openPage({ shell: {}, clock: true });
   while (seen() === before) await new Promise((ok) => setTimeout(ok, 20));
   await page.clock.runFor(5001);
-  await new Promise((ok) => setTimeout(ok, 1200));
+  await new Promise((ok) => setTimeout(ok, 4400));
   assert.equal(await page.locator('.sa-update-banner').count(), 0);
   await page.close();
 
-  // The same slow answer within the time does show the banner.
+  // A slow answer within the time does show the banner.
+  answerManifest({ body: '{"version":"0.2.0"}', delayMs: 800 });
   page = await openPage({ shell: {} });
   await page.locator('.sa-update-banner').waitFor();
   await page.close();

@@ -136,7 +136,8 @@ export async function startApp(home, extraEnv = {}, { binary = markleafBinary } 
     // Calls the bridge like the page does: {ok: value} or {err: message}.
     invoke: (cmd, args = {}) =>
       app.execAsync(
-        '(done, cmd, args) => window.__SHELL_INTERNALS__.invoke(cmd, args).then((ok) => done({ ok }), (err) => done({ err }))',
+        // Bytes come back as a Uint8Array: compared as an array of numbers.
+        '(done, cmd, args) => window.__SHELL_INTERNALS__.invoke(cmd, args).then((ok) => done({ ok: ok instanceof Uint8Array ? Array.from(ok) : ok }), (err) => done({ err }))',
         cmd,
         args,
       ),

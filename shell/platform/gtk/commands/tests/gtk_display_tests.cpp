@@ -147,7 +147,7 @@ TEST(GtkClipboard, BytesRoundTripUnchangedAlsoForOtherApplications) {
   EXPECT_EQ(answer_text(write_clipboard_png(clipboard, large)), "null");
   EXPECT_EQ(run_peer({"read-png"}), hex(large) + "\n");
   const auto read_back = read_clipboard_png(clipboard);
-  EXPECT_EQ(std::get<nlohmann::json>(read_back).get<std::vector<std::uint8_t>>(), large);
+  EXPECT_EQ(static_cast<const std::vector<std::uint8_t>&>(std::get<nlohmann::json>(read_back).get_binary()), large);
 }
 
 TEST(GtkClipboard, TextOnlyClipboardHasNoImageAndAWriteReplacesTheText) {
