@@ -208,6 +208,9 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
       selectedIds.map((id) => layer.renderingShape(id)?.bounds ?? null),
       brush,
       editingId !== null,
+      selectedIds.length > 0 ? api.selectionControls() : null,
+      camera.z,
+      dark,
     );
     textEditor.sync(editingId, () => {
       const drawn = element.querySelector(`[data-shape-id="${cssEscape(editingId ?? '')}"] foreignObject *`);
