@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/hit_test.hpp"
+#include "editor/resize_options.hpp"
 #include "editor/shape_behaviour.hpp"
 #include "editor/shape_index.hpp"
 #include "editor/transform.hpp"
@@ -143,6 +144,11 @@ class Editor {
   [[nodiscard]] std::optional<Box> get_shape_page_bounds(std::string_view id);
   [[nodiscard]] bool has_locked_ancestor(const ShapeRecord& shape) const;
   [[nodiscard]] std::vector<std::string> get_descendant_ids(const std::string& id) const;
+  // Scales a shape by `scale` (x along the scale axis, y across it) about the
+  // options' origin, through its type's resize rule; a shape whose type
+  // cannot resize only moves with the scaled centre. Non-finite factors
+  // count as 1. Nothing happens in read-only mode (resize_shape.cpp).
+  Editor& resize_shape(const std::string& id, Vec2 scale, const ResizeShapeOptions& options = {});
 
   // --- assets -------------------------------------------------------------
   Editor& create_assets(const std::vector<AssetRecord>& assets);
@@ -236,6 +242,7 @@ class Editor {
   [[nodiscard]] std::string get_path() const;
   [[nodiscard]] bool is_in(std::string_view path) const;
   Editor& set_cursor(std::string_view type);
+  Editor& set_cursor(std::string_view type, double rotation);
 
   // --- editing ------------------------------------------------------------------
   // Whether editing `shape` may start: its type is editable, the editor is

@@ -41,6 +41,13 @@ Editor& Editor::set_cursor(std::string_view type) {
   return *this;
 }
 
+Editor& Editor::set_cursor(std::string_view type, double rotation) {
+  const InstanceRecord& instance = get_instance_state();
+  if (instance.cursor.type == type && instance.cursor.rotation == rotation) return *this;
+  update_instance_state(Json{{"cursor", {{"type", type}, {"rotation", rotation}}}});
+  return *this;
+}
+
 bool Editor::can_edit_shape(const ShapeRecord& shape) const {
   if (is_readonly() || shape.isLocked || has_locked_ancestor(shape)) return false;
   return behaviours_.of(shape.type()).can_edit(shape);

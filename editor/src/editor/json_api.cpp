@@ -280,6 +280,7 @@ const ApiTable& handlers() {
     add_shape_handlers(all);
     add_input_handlers(all);
     add_export_handlers(all);
+    add_transform_handlers(all);
     return all;
   }();
   return table;

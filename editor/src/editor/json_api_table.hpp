@@ -23,6 +23,8 @@ void add_store_handlers(ApiTable& table);
 void add_shape_handlers(ApiTable& table);
 // Input events, tools, camera and viewport (json_api_input.cpp).
 void add_input_handlers(ApiTable& table);
+// Resizing shapes and the selection's handles (json_api_transform.cpp).
+void add_transform_handlers(ApiTable& table);
 // Exports (json_api_export.cpp).
 void add_export_handlers(ApiTable& table);
 

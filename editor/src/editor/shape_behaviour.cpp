@@ -1,6 +1,7 @@
 #include "editor/shape_behaviour.hpp"
 
 #include "editor/editor.hpp"
+#include "shapes/resize_box.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,22 @@ Box ShapeBehaviour::local_bounds(Editor&, const ShapeRecord& shape) const {
         }
       },
       shape.props);
+}
+
+std::optional<ShapeRecord> ShapeBehaviour::on_resize(Editor&, const ShapeRecord& initial,
+                                                     const ResizeInfo& info) const {
+  const auto* before = std::get_if<GeoProps>(&initial.props);
+  if (before == nullptr) return std::nullopt;
+  // The grown height (room a label took) becomes part of the new height.
+  const ResizedBox box = resize_box(before->w, before->h + before->growY, initial.rotation, info);
+  ShapeRecord out = initial;
+  out.x = box.x;
+  out.y = box.y;
+  auto& props = std::get<GeoProps>(out.props);
+  props.w = box.w;
+  props.h = box.h;
+  props.growY = 0;
+  return out;
 }
 
 bool ShapeBehaviour::can_receive_new_children(const ShapeRecord& shape, std::string_view) const {

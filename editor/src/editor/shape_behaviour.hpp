@@ -84,9 +84,22 @@ class ShapeBehaviour {
   virtual void on_edit_end(Editor&, const ShapeRecord&) const {}
   // The shape resized from `initial` (its record when the resize began);
   // nullopt when the type cannot be resized or nothing changes.
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_resize(Editor&, const ShapeRecord& /*initial*/,
-                                                             const ResizeInfo&) const {
-    return std::nullopt;
+  // Without a util of its own a geo shape follows the box rule; other types
+  // answer nullopt and only move with the resize.
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
+                                                             const ResizeInfo& info) const;
+  // Whether a resize keeps the shape's proportions whatever the handle.
+  [[nodiscard]] virtual bool is_aspect_ratio_locked(const ShapeRecord&) const { return false; }
+  // Whether resizing the shape resizes its children too (groups) rather
+  // than carrying them along (frames).
+  [[nodiscard]] virtual bool can_resize_children(const ShapeRecord& shape) const { return shape.type() == "group"; }
+  // Shapes dragged by their own vertex handles (arrows, lines) show no
+  // resize or rotate handles when they are the only selected shape.
+  [[nodiscard]] virtual bool hide_resize_handles(const ShapeRecord& shape) const {
+    return shape.type() == "arrow" || shape.type() == "line";
+  }
+  [[nodiscard]] virtual bool hide_rotate_handle(const ShapeRecord& shape) const {
+    return shape.type() == "arrow" || shape.type() == "line";
   }
   // Nothing to draw (an empty text that is not being edited, an unknown
   // type) answers nullopt.

@@ -30,5 +30,29 @@ TEST(EditorApi, AnswersWithValuesOrErrorsAndDeliversDiffsOnlyToSubscribers) {
   EXPECT_EQ(call("teleport", Json::object())["error"], "Unknown editor method teleport");
 }
 
+TEST(EditorApi, ResizeShapeScalesAboutTheGivenOriginAndRefusesMalformedOptions) {
+  testing::FakeHost host;
+  EditorApi api(host, "{}", [](const std::string&) {}, {});
+  auto call = [&](std::string_view method, const Json& args) { return Json::parse(api.call(method, args.dump())); };
+  call("createShapes", {{"shapes", Json::parse(R"([{"id":"shape:a","type":"geo","x":10,"y":10,"props":{"w":100,"h":50}}])")}});
+
+  EXPECT_EQ(call("resizeShape", Json::parse(R"({"id":"shape:a","scale":{"x":2,"y":-1},
+      "options":{"scaleOrigin":{"x":10,"y":10},"dragHandle":"bottom_right","mode":"resize_bounds"}})")),
+            (Json{{"ok", nullptr}}));
+  const Json shape = call("getShape", {{"id", "shape:a"}})["ok"];
+  EXPECT_EQ(shape["x"], 10);
+  EXPECT_EQ(shape["y"], -40) << "a negative factor flips the box over the origin";
+  EXPECT_EQ(shape["props"]["w"], 200);
+  EXPECT_EQ(shape["props"]["h"], 50);
+
+  EXPECT_EQ(call("resizeShape", Json::parse(R"({"id":"shape:a","scale":{"x":2}})"))["error"],
+            "resizeShape: scale.y must be a number");
+  EXPECT_EQ(call("resizeShape", Json::parse(R"({"id":"shape:a","scale":{"x":2,"y":2},"options":{"mode":"stretch"}})"))["error"],
+            "resizeShape: mode must be \"resize_bounds\" or \"scale_shape\"");
+  EXPECT_EQ(call("resizeShape", Json::parse(R"({"id":"shape:a","scale":{"x":2,"y":2},"options":{"dragHandle":"middle"}})"))["error"],
+            "resizeShape: dragHandle must name a resize handle");
+  EXPECT_EQ(call("getShape", {{"id", "shape:a"}})["ok"], shape) << "a refused call changes nothing";
+}
+
 }  // namespace
 }  // namespace penvas

@@ -1,6 +1,7 @@
 // Typed calls to the parts of the core's API that the canvas uses.
 import type { PenvasEditor } from '../core';
 import type { Box, JsonObject } from '../types';
+import type { SelectionControls } from './overlay';
 
 export interface RenderingShape {
   id: string;
@@ -96,18 +97,29 @@ export class CanvasApi {
   cursor(): unknown {
     return this.optional('getCursor', {}, () => 'default');
   }
+  // The selection box and its handles; null when the select tool shows none.
+  selectionControls(): SelectionControls | null {
+    return this.optional('getSelectionControls', {}, () => null);
+  }
 }
 
 // The CSS cursor for the core's cursor record ({type, rotation} or a name).
+// Resize cursors by the direction they point in, a quarter turn apart per
+// two entries: turned with the selection, a cursor becomes its neighbour.
+const RESIZE_CURSORS = ['ew-resize', 'nwse-resize', 'ns-resize', 'nesw-resize'];
+
 export function cssCursor(cursor: unknown): string {
   const type = typeof cursor === 'string' ? cursor : (cursor as { type?: unknown } | null)?.type;
   if (typeof type !== 'string' || type === '') return 'default';
+  const rotation = typeof cursor === 'object' ? (cursor as { rotation?: unknown } | null)?.rotation : 0;
+  const resize = RESIZE_CURSORS.indexOf(type);
+  if (resize >= 0) {
+    // Eighth turns: 45° steps between the four cursors, which repeat every half turn.
+    const steps = typeof rotation === 'number' && Number.isFinite(rotation) ? Math.round(rotation / (Math.PI / 4)) : 0;
+    return RESIZE_CURSORS[(((resize + steps) % 4) + 4) % 4]!;
+  }
   const names: Record<string, string> = {
     cross: 'crosshair',
-    'nwse-resize': 'nwse-resize',
-    'nesw-resize': 'nesw-resize',
-    'ew-resize': 'ew-resize',
-    'ns-resize': 'ns-resize',
     'zoom-in': 'zoom-in',
     'zoom-out': 'zoom-out',
   };

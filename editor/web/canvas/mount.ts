@@ -205,10 +205,16 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     const editingId = api.editingShapeId();
     layer.setHidden(editingId);
     layer.render(camera, api.viewportPageBounds(camera), dark, settledZoom);
+    const controls = selectedIds.length > 0 ? api.selectionControls() : null;
+    // A lone shape's outline is the selection box itself, turned with it.
+    const outlined = controls?.showBox && selectedIds.length === 1 ? [] : selectedIds;
     overlay.render(
-      selectedIds.map((id) => layer.renderingShape(id)?.bounds ?? null),
+      outlined.map((id) => layer.renderingShape(id)?.bounds ?? null),
       brush,
       editingId !== null,
+      controls ?? null,
+      camera.z,
+      dark,
     );
     textEditor.sync(editingId, () => {
       const drawn = element.querySelector(`[data-shape-id="${cssEscape(editingId ?? '')}"] foreignObject *`);

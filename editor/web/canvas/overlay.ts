@@ -1,10 +1,29 @@
 // What the canvas draws over the shapes for the tools: the selection's
-// outlines and the brush rectangle, in page space with strokes that keep
-// their screen width at every zoom.
+// outlines, the selection box with its corner handles, and the brush
+// rectangle, in page space with strokes that keep their screen width at
+// every zoom.
 import type { Box } from '../types';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 const ACCENT = '#3182ed';
+// The side of a corner handle in screen pixels.
+const HANDLE_SIZE = 8;
+
+// The box around the selection as the core reports it: axis-aligned in a
+// frame turned by `rotation` (radians) about the page origin.
+export interface SelectionControls {
+  box: Box;
+  rotation: number;
+  showBox: boolean;
+  handles: string[];
+}
+
+const CORNERS: Record<string, [number, number]> = {
+  top_left: [0, 0],
+  top_right: [1, 0],
+  bottom_right: [1, 1],
+  bottom_left: [0, 1],
+};
 
 export class Overlay {
   readonly group: SVGGElement;
@@ -17,20 +36,52 @@ export class Overlay {
     this.group.setAttribute('stroke', ACCENT);
   }
 
-  render(selected: (Box | null)[], brush: Box | null, hiddenWhileEditing: boolean): void {
+  render(
+    selected: (Box | null)[],
+    brush: Box | null,
+    hiddenWhileEditing: boolean,
+    controls: SelectionControls | null = null,
+    zoom = 1,
+    darkMode = false,
+  ): void {
     const boxes = hiddenWhileEditing ? [] : selected.filter((b): b is Box => b !== null);
-    const key = JSON.stringify([boxes, brush]);
+    const shown = hiddenWhileEditing ? null : controls;
+    const key = JSON.stringify([boxes, brush, shown, shown ? zoom : 0, darkMode]);
     if (key === this.key) return;
     this.key = key;
     const doc = this.group.ownerDocument;
     this.group.replaceChildren();
     for (const box of boxes) this.group.appendChild(rect(doc, box, 'penvas-selection'));
+    if (shown) this.group.appendChild(selectionBox(doc, shown, zoom, darkMode));
     if (brush) {
       const element = rect(doc, brush, 'penvas-brush');
       element.setAttribute('fill', 'rgba(49, 130, 237, 0.08)');
       this.group.appendChild(element);
     }
   }
+}
+
+function selectionBox(doc: Document, controls: SelectionControls, zoom: number, darkMode: boolean): SVGGElement {
+  const group = doc.createElementNS(SVG_NS, 'g');
+  group.setAttribute('class', 'penvas-selection-box');
+  group.setAttribute('transform', `rotate(${(controls.rotation * 180) / Math.PI})`);
+  const { box } = controls;
+  if (controls.showBox) group.appendChild(rect(doc, box, 'penvas-selection-outline'));
+  const size = HANDLE_SIZE / Math.max(zoom, 1e-6);
+  for (const handle of controls.handles) {
+    const corner = CORNERS[handle];
+    if (!corner) continue;
+    const square = rect(
+      doc,
+      { x: box.x + corner[0] * box.w - size / 2, y: box.y + corner[1] * box.h - size / 2, w: size, h: size },
+      'penvas-handle',
+    );
+    square.setAttribute('data-handle', handle);
+    square.setAttribute('fill', darkMode ? '#101011' : '#ffffff');
+    square.setAttribute('stroke-width', '1');
+    group.appendChild(square);
+  }
+  return group;
 }
 
 function rect(doc: Document, box: Box, className: string): SVGRectElement {

@@ -13,6 +13,7 @@ class ImageShapeUtil final : public ShapeBehaviour {
  public:
   [[nodiscard]] bool can_receive_new_children(const ShapeRecord&, std::string_view) const override { return false; }
   [[nodiscard]] bool clips_children(const ShapeRecord&) const override { return false; }
+  [[nodiscard]] bool is_aspect_ratio_locked(const ShapeRecord&) const override { return true; }
   [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const override;
   [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor& editor, const ShapeRecord& shape,

@@ -22,6 +22,7 @@ class TextShapeUtil final : public ShapeBehaviour {
                                                             const ShapeRecord& next) const override;
   [[nodiscard]] bool can_edit(const ShapeRecord& shape) const override { return !shape.isLocked; }
   void on_edit_end(Editor& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] bool is_aspect_ratio_locked(const ShapeRecord&) const override { return true; }
   [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const override;
   [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor& editor, const ShapeRecord& shape,

@@ -83,11 +83,25 @@ SelectTool::SelectTool(Editor& editor) : StateNode("select", StateNodeType::bran
   emplace_child<SelectPointingSelection>(editor);
   emplace_child<SelectTranslating>(editor);
   emplace_child<SelectBrushing>(editor);
+  emplace_child<SelectPointingHandle>(editor, "pointing_resize_handle", "resizing");
+  emplace_child<SelectResizing>(editor);
+  emplace_child<SelectPointingHandle>(editor, "pointing_rotate_handle", "rotating");
+  emplace_child<SelectRotating>(editor);
 }
 
 // --- idle ----------------------------------------------------------------------
 
-void SelectIdle::on_enter(const TransitionInfo&, std::string_view) { editor_.set_cursor("default"); }
+void SelectIdle::on_enter(const TransitionInfo&, std::string_view) { editor_.set_cursor("default", 0); }
+
+void SelectIdle::on_pointer_move(const PointerEvent&) {
+  if (editor_.inputs().is_pointing) return;
+  const auto handle = selection_handle_at(editor_, editor_.inputs().current_page_point);
+  if (!handle) {
+    editor_.set_cursor("default", 0);
+    return;
+  }
+  editor_.set_cursor(handle_cursor(*handle), selection_rotated_page_bounds(editor_)->rotation);
+}
 
 void SelectIdle::on_pointer_down(const PointerEvent& event) {
   const auto& editing = editor_.get_editing_shape_id();
@@ -97,6 +111,21 @@ void SelectIdle::on_pointer_down(const PointerEvent& event) {
     editor_.set_editing_shape(std::nullopt);
   }
   const PagePoint point = editor_.inputs().current_page_point;
+  // Handles lie over the shapes (and partly outside the selection).
+  std::optional<SelectionHandle> handle;
+  if (event.target.kind == TargetKind::selection) handle = selection_handle_from_string(event.target.handle);
+  if (!handle && (event.target.kind == TargetKind::canvas || event.target.kind == TargetKind::shape)) {
+    handle = selection_handle_at(editor_, point);
+  }
+  if (handle) {
+    const TransitionInfo info{event, {}, *handle};
+    if (editor_.inputs().accel_key()) {
+      parent()->transition("brushing", info);
+    } else {
+      parent()->transition(is_rotate_handle(*handle) ? "pointing_rotate_handle" : "pointing_resize_handle", info);
+    }
+    return;
+  }
   const ShapeRecord* shape = nullptr;
   if (event.target.kind == TargetKind::shape) shape = editor_.get_shape(event.target.shape_id);
   // A press the page aims at a shape that is gone meanwhile falls through to

@@ -3,8 +3,11 @@
 // The select tool: picking shapes by click, shift-click and box, moving them
 // by drag (in and out of frames on the way), deleting, nudging and clearing
 // the selection from the keyboard, and starting text editing on a double
-// click. Resizing and rotating come with later states.
+// click, resizing and rotating by the handles around the selection.
 
+#include "editor/selection_box.hpp"
+#include "editor/transform.hpp"
+#include "tools/select_tool/handles.hpp"
 #include "tools/state_node.hpp"
 
 #include <optional>
@@ -31,6 +34,7 @@ class SelectIdle : public StateNode {
  protected:
   void on_enter(const TransitionInfo& info, std::string_view from) override;
   void on_pointer_down(const PointerEvent& event) override;
+  void on_pointer_move(const PointerEvent& event) override;
   void on_double_click(const ClickEvent& event) override;
   void on_key_down(const KeyEvent& event) override;
   void on_key_repeat(const KeyEvent& event) override;
@@ -156,5 +160,115 @@ class SelectBrushing : public StateNode {
   Editor& editor_;
   std::vector<std::string> initial_selection_;
 };
+
+// Pressed on a resize or a rotate handle: a drag (or a long press) starts
+// `drag_state` with that handle, a release goes back to idle.
+class SelectPointingHandle : public StateNode {
+ public:
+  SelectPointingHandle(Editor& editor, std::string id, std::string drag_state)
+      : StateNode(std::move(id), StateNodeType::leaf), editor_(editor), drag_state_(std::move(drag_state)) {}
+
+ protected:
+  void on_enter(const TransitionInfo& info, std::string_view from) override;
+  void on_pointer_move(const PointerEvent& event) override;
+  void on_long_press(const PointerEvent& event) override;
+  void on_pointer_up(const PointerEvent& event) override;
+  void on_cancel() override;
+  void on_complete() override;
+  void on_interrupt() override;
+
+ private:
+  void start(const PointerEvent& event);
+  Editor& editor_;
+  std::string drag_state_;
+  SelectionHandle handle_ = SelectionHandle::bottom_right;
+  InteractionEnd end_;
+};
+
+// Dragging a resize handle; one undo step per drag, Escape puts everything
+// back as it was at the press.
+class SelectResizing : public StateNode {
+ public:
+  explicit SelectResizing(Editor& editor) : StateNode("resizing", StateNodeType::leaf), editor_(editor) {}
+
+ protected:
+  void on_enter(const TransitionInfo& info, std::string_view from) override;
+  void on_exit(const TransitionInfo& info, std::string_view to) override;
+  void on_pointer_move(const PointerEvent& event) override;
+  void on_key_down(const KeyEvent& event) override;
+  void on_key_up(const KeyEvent& event) override;
+  void on_pointer_up(const PointerEvent& event) override;
+  void on_cancel() override;
+  void on_complete() override;
+  void on_interrupt() override;
+
+ private:
+  struct Resized {
+    ShapeRecord shape;
+    Box bounds;
+    Mat page_transform;
+    bool aspect_locked = false;
+  };
+  // A child of a resized frame: held at its page position while the
+  // accelerator key is down, else carried along with the frame.
+  struct Carried {
+    std::string id;
+    std::string frame_id;
+    PagePoint local;
+    PagePoint page_origin;
+  };
+  void update();
+  void pin_frame_children(bool pin);
+  void finish();
+  Editor& editor_;
+  std::string mark_;
+  SelectionHandle handle_ = SelectionHandle::bottom_right;
+  InteractionEnd end_;
+  std::vector<Resized> shapes_;
+  std::vector<Carried> carried_;
+  RotatedBox box_;
+  PagePoint handle_offset_;
+  bool can_deform_ = true;
+  bool single_text_ = false;
+  std::size_t selected_count_ = 0;
+};
+
+// Dragging a rotate handle: the selection turns about its centre.
+class SelectRotating : public StateNode {
+ public:
+  explicit SelectRotating(Editor& editor) : StateNode("rotating", StateNodeType::leaf), editor_(editor) {}
+
+ protected:
+  void on_enter(const TransitionInfo& info, std::string_view from) override;
+  void on_exit(const TransitionInfo& info, std::string_view to) override;
+  void on_pointer_move(const PointerEvent& event) override;
+  void on_key_down(const KeyEvent& event) override;
+  void on_key_up(const KeyEvent& event) override;
+  void on_pointer_up(const PointerEvent& event) override;
+  void on_cancel() override;
+  void on_complete() override;
+  void on_interrupt() override;
+
+ private:
+  struct Turned {
+    std::string id;
+    PagePoint page_position;
+    double rotation = 0;
+  };
+  void update(bool final);
+  void finish();
+  Editor& editor_;
+  std::string mark_;
+  SelectionHandle handle_ = SelectionHandle::top_right_rotate;
+  InteractionEnd end_;
+  std::vector<Turned> shapes_;
+  double shared_rotation_ = 0;
+  PagePoint centre_;
+  double initial_angle_ = 0;
+};
+
+// Where a drag borrowed from another tool goes when it ends: back to that
+// tool when tool lock keeps it, into the callback, else the select tool's idle.
+void end_transform_interaction(Editor& editor, StateNode& select, const InteractionEnd& end);
 
 }  // namespace penvas

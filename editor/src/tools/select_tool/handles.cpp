@@ -1,0 +1,257 @@
+#include "tools/select_tool/handles.hpp"
+
+#include "camera/camera_controller.hpp"
+#include "editor/editor.hpp"
+#include "tools/dispatcher.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace penvas {
+
+namespace {
+
+constexpr std::array<std::pair<SelectionHandle, std::string_view>, 12> kNames{{
+    {SelectionHandle::top_left, "top_left"},
+    {SelectionHandle::top, "top"},
+    {SelectionHandle::top_right, "top_right"},
+    {SelectionHandle::right, "right"},
+    {SelectionHandle::bottom_right, "bottom_right"},
+    {SelectionHandle::bottom, "bottom"},
+    {SelectionHandle::bottom_left, "bottom_left"},
+    {SelectionHandle::left, "left"},
+    {SelectionHandle::top_left_rotate, "top_left_rotate"},
+    {SelectionHandle::top_right_rotate, "top_right_rotate"},
+    {SelectionHandle::bottom_right_rotate, "bottom_right_rotate"},
+    {SelectionHandle::bottom_left_rotate, "bottom_left_rotate"},
+}};
+
+// The handle size in screen pixels, and the grab area's base size.
+constexpr double kHandleSize = 8;
+constexpr double kTargetSize = 6;
+constexpr double kCoarseFactor = 1.75;
+
+bool is_locked(Editor& editor, const ShapeRecord& shape) {
+  return shape.isLocked || editor.has_locked_ancestor(shape);
+}
+
+bool is_corner(SelectionHandle h) {
+  return h == SelectionHandle::top_left || h == SelectionHandle::top_right || h == SelectionHandle::bottom_right ||
+         h == SelectionHandle::bottom_left;
+}
+
+// The grab areas' sizes in page units for a box of this size.
+struct Targets {
+  double x = 0;       // half the thickness of the left and right edge bands
+  double y = 0;       // the same for the top and bottom bands
+  double corner = 0;  // half the side of a corner square, and a rotate circle's radius
+};
+
+Targets targets_for(const Box& box, double zoom, bool coarse) {
+  const double k = coarse ? kCoarseFactor : 1;
+  const double size = kHandleSize / zoom;
+  const double target = kTargetSize * k / zoom;
+  Targets t;
+  // Along a short side the bands are thinner, so that the edges between
+  // the corners can still be grabbed.
+  t.x = (box.w < size * 4 ? target / 2 : target) * 0.75 * k;
+  t.y = (box.h < size * 4 ? target / 2 : target) * 0.75 * k;
+  t.corner = 1.5 * std::max(t.x, t.y);
+  return t;
+}
+
+bool hits(SelectionHandle handle, PagePoint p, const Box& box, const Targets& t) {
+  const double w = box.w;
+  const double h = box.h;
+  const auto near_corner = [&](double cx, double cy) {
+    return std::abs(p.x - cx) <= t.corner && std::abs(p.y - cy) <= t.corner;
+  };
+  const auto in_rotate = [&](double cx, double cy, double sx, double sy) {
+    return std::hypot(p.x - (cx + sx * t.corner), p.y - (cy + sy * t.corner)) <= t.corner;
+  };
+  switch (handle) {
+    case SelectionHandle::top_left: return near_corner(0, 0);
+    case SelectionHandle::top_right: return near_corner(w, 0);
+    case SelectionHandle::bottom_right: return near_corner(w, h);
+    case SelectionHandle::bottom_left: return near_corner(0, h);
+    case SelectionHandle::top: return p.x >= 0 && p.x <= w && std::abs(p.y) <= t.y;
+    case SelectionHandle::bottom: return p.x >= 0 && p.x <= w && std::abs(p.y - h) <= t.y;
+    case SelectionHandle::left: return p.y >= 0 && p.y <= h && std::abs(p.x) <= t.x;
+    case SelectionHandle::right: return p.y >= 0 && p.y <= h && std::abs(p.x - w) <= t.x;
+    case SelectionHandle::top_left_rotate: return in_rotate(0, 0, -1, -1);
+    case SelectionHandle::top_right_rotate: return in_rotate(w, 0, 1, -1);
+    case SelectionHandle::bottom_right_rotate: return in_rotate(w, h, 1, 1);
+    case SelectionHandle::bottom_left_rotate: return in_rotate(0, h, -1, 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string_view to_string(SelectionHandle handle) {
+  for (const auto& [h, name] : kNames) {
+    if (h == handle) return name;
+  }
+  return "top_left";
+}
+
+std::optional<SelectionHandle> selection_handle_from_string(std::string_view name) {
+  for (const auto& [h, n] : kNames) {
+    if (n == name) return h;
+  }
+  return std::nullopt;
+}
+
+bool is_rotate_handle(SelectionHandle handle) {
+  return handle == SelectionHandle::top_left_rotate || handle == SelectionHandle::top_right_rotate ||
+         handle == SelectionHandle::bottom_right_rotate || handle == SelectionHandle::bottom_left_rotate;
+}
+
+ResizeHandle resize_handle_of(SelectionHandle handle) {
+  switch (handle) {
+    case SelectionHandle::top: return ResizeHandle::top;
+    case SelectionHandle::right: return ResizeHandle::right;
+    case SelectionHandle::bottom: return ResizeHandle::bottom;
+    case SelectionHandle::left: return ResizeHandle::left;
+    case SelectionHandle::top_left:
+    case SelectionHandle::top_left_rotate: return ResizeHandle::top_left;
+    case SelectionHandle::top_right:
+    case SelectionHandle::top_right_rotate: return ResizeHandle::top_right;
+    case SelectionHandle::bottom_right:
+    case SelectionHandle::bottom_right_rotate: return ResizeHandle::bottom_right;
+    case SelectionHandle::bottom_left:
+    case SelectionHandle::bottom_left_rotate: return ResizeHandle::bottom_left;
+  }
+  return ResizeHandle::bottom_right;
+}
+
+std::optional<ResizeHandle> resize_handle_from_string(std::string_view name) {
+  const auto handle = selection_handle_from_string(name);
+  if (!handle || is_rotate_handle(*handle)) return std::nullopt;
+  return resize_handle_of(*handle);
+}
+
+std::string_view to_string(ResizeHandle handle) {
+  switch (handle) {
+    case ResizeHandle::top: return "top";
+    case ResizeHandle::right: return "right";
+    case ResizeHandle::bottom: return "bottom";
+    case ResizeHandle::left: return "left";
+    case ResizeHandle::top_left: return "top_left";
+    case ResizeHandle::top_right: return "top_right";
+    case ResizeHandle::bottom_right: return "bottom_right";
+    case ResizeHandle::bottom_left: return "bottom_left";
+  }
+  return "bottom_right";
+}
+
+PagePoint handle_fraction(ResizeHandle handle) {
+  switch (handle) {
+    case ResizeHandle::top: return {0.5, 0};
+    case ResizeHandle::right: return {1, 0.5};
+    case ResizeHandle::bottom: return {0.5, 1};
+    case ResizeHandle::left: return {0, 0.5};
+    case ResizeHandle::top_left: return {0, 0};
+    case ResizeHandle::top_right: return {1, 0};
+    case ResizeHandle::bottom_right: return {1, 1};
+    case ResizeHandle::bottom_left: return {0, 1};
+  }
+  return {1, 1};
+}
+
+std::string_view handle_cursor(SelectionHandle handle) {
+  switch (handle) {
+    case SelectionHandle::top_left:
+    case SelectionHandle::bottom_right: return "nwse-resize";
+    case SelectionHandle::top_right:
+    case SelectionHandle::bottom_left: return "nesw-resize";
+    case SelectionHandle::top:
+    case SelectionHandle::bottom: return "ns-resize";
+    case SelectionHandle::left:
+    case SelectionHandle::right: return "ew-resize";
+    case SelectionHandle::top_left_rotate: return "nwse-rotate";
+    case SelectionHandle::top_right_rotate: return "nesw-rotate";
+    case SelectionHandle::bottom_right_rotate: return "senw-rotate";
+    case SelectionHandle::bottom_left_rotate: return "swne-rotate";
+  }
+  return "default";
+}
+
+std::optional<SelectionControls> selection_controls(Editor& editor) {
+  const auto& selected = editor.get_selected_shape_ids();
+  if (selected.empty() || editor.get_editing_shape_id()) return std::nullopt;
+  if (!editor.dispatcher().is_in_any({"select.idle", "select.pointing_selection", "select.pointing_shape",
+                         "select.pointing_resize_handle", "select.pointing_rotate_handle", "select.brushing",
+                         "select.resizing"})) {
+    return std::nullopt;
+  }
+  const auto box = selection_rotated_page_bounds(editor);
+  if (!box) return std::nullopt;
+  SelectionControls out{*box, true, {}};
+  const InstanceRecord& instance = editor.get_instance_state();
+  const bool controls = editor.dispatcher().is_in_any({"select.idle", "select.pointing_selection", "select.pointing_shape"}) &&
+                        !instance.isChangingStyle && !editor.is_readonly();
+  if (instance.isChangingStyle) out.show_box = false;
+  if (!controls) return out;
+
+  const ShapeRecord* only = selected.size() == 1 ? editor.get_shape(selected.front()) : nullptr;
+  bool locked = false;
+  for (const auto& id : selected) {
+    const ShapeRecord* shape = editor.get_shape(id);
+    if (shape != nullptr && is_locked(editor, *shape)) locked = true;
+  }
+  if (locked) return out;
+
+  const double zoom = editor.camera().zoom_level();
+  const bool coarse = instance.isCoarsePointer;
+  const double size = kHandleSize / zoom;
+  const bool tiny_x = box->box.w < size * 2;
+  const bool tiny_y = box->box.h < size * 2;
+  const ShapeBehaviour* util = only != nullptr ? &editor.behaviours().of(only->type()) : nullptr;
+
+  if (util == nullptr || !util->hide_resize_handles(*only)) {
+    out.handles.push_back(SelectionHandle::top_left);
+    if (!tiny_x && !tiny_y) {
+      out.handles.push_back(SelectionHandle::top_right);
+      out.handles.push_back(SelectionHandle::bottom_left);
+    }
+    if (!(tiny_x && tiny_y)) out.handles.push_back(SelectionHandle::bottom_right);
+    const bool text_sides = coarse && only != nullptr && only->type() == "text";
+    if (!tiny_x && !tiny_y && (!coarse || text_sides)) {
+      if (!coarse) {
+        out.handles.push_back(SelectionHandle::top);
+        out.handles.push_back(SelectionHandle::bottom);
+      }
+      out.handles.push_back(SelectionHandle::left);
+      out.handles.push_back(SelectionHandle::right);
+    }
+  }
+  if (!coarse && !tiny_x && !tiny_y && (util == nullptr || !util->hide_rotate_handle(*only))) {
+    for (const auto h : {SelectionHandle::top_left_rotate, SelectionHandle::top_right_rotate,
+                         SelectionHandle::bottom_right_rotate, SelectionHandle::bottom_left_rotate}) {
+      out.handles.push_back(h);
+    }
+  }
+  return out;
+}
+
+std::optional<SelectionHandle> selection_handle_at(Editor& editor, PagePoint point) {
+  const auto controls = selection_controls(editor);
+  if (!controls || controls->handles.empty()) return std::nullopt;
+  const Box& box = controls->box.box;
+  const PagePoint p = controls->box.to_box(point);
+  const Targets t = targets_for(box, editor.camera().zoom_level(), editor.get_instance_state().isCoarsePointer);
+  // Corners win over the edges they end and over the rotate circles that
+  // touch them; rotate handles come last.
+  for (const auto pass : {0, 1, 2}) {
+    for (const auto handle : controls->handles) {
+      const int kind = is_corner(handle) ? 0 : is_rotate_handle(handle) ? 2 : 1;
+      if (kind == pass && hits(handle, p, box, t)) return handle;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace penvas

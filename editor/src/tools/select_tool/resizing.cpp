@@ -1,0 +1,199 @@
+#include "editor/editor.hpp"
+#include "tools/input_state.hpp"
+#include "tools/select_tool/select_tool.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace penvas {
+
+namespace {
+
+bool is_side(ResizeHandle h) { return h == ResizeHandle::left || h == ResizeHandle::right; }
+bool is_top_or_bottom(ResizeHandle h) { return h == ResizeHandle::top || h == ResizeHandle::bottom; }
+
+double sign_of(double v) { return v < 0 ? -1 : 1; }
+
+Vec2 turned(Vec2 v, double radians) { return rotated_about(v, {0, 0}, radians); }
+
+bool quarter_turns_apart(double a, double b) {
+  const double step = std::numbers::pi / 2;
+  const double r = std::fmod(std::abs(a - b), step);
+  return r < 1e-6 || step - r < 1e-6;
+}
+
+// The selected shapes that a resize changes: locked ones stay, children of a
+// selected shape go along with it (groups resize theirs, frames carry theirs).
+std::vector<std::string> shapes_to_resize(Editor& editor) {
+  const auto& selected = editor.get_selected_shape_ids();
+  std::vector<std::string> out;
+  const auto add = [&](const std::string& id, const auto& self) -> void {
+    const ShapeRecord* shape = editor.get_shape(id);
+    if (shape == nullptr || shape->isLocked || editor.has_locked_ancestor(*shape)) return;
+    const ShapeBehaviour& util = editor.behaviours().of(shape->type());
+    if (shape->type() != "group") out.push_back(id);
+    if (!util.can_resize_children(*shape)) return;
+    for (const auto& child : editor.get_sorted_child_ids_for_parent(id)) self(child, self);
+  };
+  for (const auto& id : selected) {
+    const ShapeRecord* shape = editor.get_shape(id);
+    if (shape == nullptr) continue;
+    bool ancestor_selected = false;
+    for (const ShapeRecord* a = editor.get_shape(shape->parentId); a != nullptr; a = editor.get_shape(a->parentId)) {
+      if (std::find(selected.begin(), selected.end(), a->id) != selected.end()) ancestor_selected = true;
+    }
+    if (!ancestor_selected) add(id, add);
+  }
+  return out;
+}
+
+}  // namespace
+
+void SelectResizing::on_enter(const TransitionInfo& info, std::string_view) {
+  const auto* handle = std::any_cast<SelectionHandle>(&info.details);
+  handle_ = handle != nullptr ? *handle : SelectionHandle::bottom_right;
+  end_ = info.on_interaction_end;
+  shapes_.clear();
+  mark_.clear();
+  const auto box = selection_rotated_page_bounds(editor_);
+  const auto ids = shapes_to_resize(editor_);
+  if (!box || ids.empty() || editor_.is_readonly()) {
+    if (editor_.get_selected_shape_ids().empty()) editor_.host().log_warning("Resizing with nothing selected");
+    end_transform_interaction(editor_, *parent(), end_);
+    return;
+  }
+  box_ = *box;
+  can_deform_ = true;
+  for (const auto& id : ids) {
+    const ShapeRecord& shape = *editor_.get_shape(id);
+    const ShapeBehaviour& util = editor_.behaviours().of(shape.type());
+    Resized r{shape, util.local_bounds(editor_, shape), editor_.get_shape_page_transform(id),
+              util.is_aspect_ratio_locked(shape)};
+    if (r.aspect_locked || !quarter_turns_apart(r.page_transform.rotation(), box_.rotation)) can_deform_ = false;
+    shapes_.push_back(std::move(r));
+  }
+  carried_.clear();
+  for (const auto& r : shapes_) {
+    if (editor_.behaviours().of(r.shape.type()).can_resize_children(r.shape)) continue;
+    for (const auto& child_id : editor_.get_sorted_child_ids_for_parent(r.shape.id)) {
+      const ShapeRecord* child = editor_.get_shape(child_id);
+      if (child == nullptr || child->isLocked) continue;
+      carried_.push_back({child_id, r.shape.id, {child->x, child->y}, editor_.get_shape_page_transform(child_id).apply({0, 0})});
+    }
+  }
+  selected_count_ = editor_.get_selected_shape_ids().size();
+  single_text_ = selected_count_ == 1 && shapes_.size() == 1 && shapes_.front().shape.type() == "text";
+  const PagePoint fraction = handle_fraction(resize_handle_of(handle_));
+  const PagePoint at = box_.at(fraction.x, fraction.y);
+  const PagePoint origin = editor_.inputs().origin_page_point;
+  handle_offset_ = {origin.x - at.x, origin.y - at.y};
+  mark_ = editor_.mark_history_stopping_point("starting resizing");
+  update();
+}
+
+void SelectResizing::on_exit(const TransitionInfo&, std::string_view) {
+  editor_.set_cursor("default", 0);
+  shapes_.clear();
+  carried_.clear();
+}
+
+void SelectResizing::update() {
+  if (shapes_.empty()) return;
+  const InputState& in = editor_.inputs();
+  const ResizeHandle handle = resize_handle_of(handle_);
+  bool locked = in.shift_key || !can_deform_;
+  // A lone text keeps its proportions except when its width is dragged.
+  if (single_text_) locked = !is_side(handle);
+  const bool from_centre = in.alt_key;
+  const double rotation = box_.rotation;
+
+  const Vec2 p{in.current_page_point.x - handle_offset_.x, in.current_page_point.y - handle_offset_.y};
+  const Vec2 q{in.origin_page_point.x - handle_offset_.x, in.origin_page_point.y - handle_offset_.y};
+  const PagePoint fraction = handle_fraction(handle);
+  const PagePoint o_page = from_centre ? box_.centre() : box_.at(1 - fraction.x, 1 - fraction.y);
+  const Vec2 o{o_page.x, o_page.y};
+  const Vec2 a = turned(p - o, -rotation);
+  const Vec2 b = turned(q - o, -rotation);
+  Vec2 s{a.x / b.x, a.y / b.y};
+  if (!std::isfinite(s.x)) s.x = 1;
+  if (!std::isfinite(s.y)) s.y = 1;
+  if (locked) {
+    if (is_side(handle)) {
+      s.y = std::abs(s.x);
+    } else if (is_top_or_bottom(handle)) {
+      s.x = std::abs(s.y);
+    } else if (std::abs(s.x) > std::abs(s.y)) {
+      s.y = sign_of(s.y) * std::abs(s.x);
+    } else {
+      s.x = sign_of(s.x) * std::abs(s.y);
+    }
+  } else if (is_top_or_bottom(handle)) {
+    s.x = 1;
+  } else if (is_side(handle)) {
+    s.y = 1;
+  }
+
+  std::string_view cursor = handle_cursor(handle_);
+  if ((s.x < 0) != (s.y < 0)) {
+    if (cursor == "nwse-resize") {
+      cursor = "nesw-resize";
+    } else if (cursor == "nesw-resize") {
+      cursor = "nwse-resize";
+    }
+  }
+  editor_.set_cursor(cursor, rotation);
+
+  const bool single = selected_count_ == 1 && shapes_.size() == 1;
+  for (const auto& r : shapes_) {
+    ResizeShapeOptions options;
+    options.initial_shape = r.shape;
+    options.initial_bounds = r.bounds;
+    options.initial_page_transform = r.page_transform;
+    options.drag_handle = handle;
+    options.mode = single ? ResizeMode::resize_bounds : ResizeMode::scale_shape;
+    options.scale_origin = o_page;
+    options.is_aspect_ratio_locked = single_text_ ? locked : r.aspect_locked;
+    options.scale_axis_rotation = rotation;
+    editor_.resize_shape(r.shape.id, s, options);
+  }
+  pin_frame_children(in.accel_key());
+}
+
+void SelectResizing::pin_frame_children(bool pin) {
+  std::vector<ShapePartial> moves;
+  for (const auto& c : carried_) {
+    const ShapeRecord* child = editor_.get_shape(c.id);
+    if (child == nullptr) continue;
+    const PagePoint local =
+        pin ? editor_.get_shape_page_transform(c.frame_id).inverted().apply(c.page_origin) : c.local;
+    if (local.x == child->x && local.y == child->y) continue;
+    ShapePartial move;
+    move.id = c.id;
+    move.type = std::string(child->type());
+    move.x = local.x;
+    move.y = local.y;
+    moves.push_back(std::move(move));
+  }
+  if (!moves.empty()) editor_.update_shapes(moves);
+}
+
+void SelectResizing::on_pointer_move(const PointerEvent&) { update(); }
+void SelectResizing::on_key_down(const KeyEvent&) { update(); }
+void SelectResizing::on_key_up(const KeyEvent&) { update(); }
+
+void SelectResizing::finish() {
+  update();
+  end_transform_interaction(editor_, *parent(), end_);
+}
+
+void SelectResizing::on_pointer_up(const PointerEvent&) { finish(); }
+void SelectResizing::on_complete() { finish(); }
+void SelectResizing::on_interrupt() { finish(); }
+
+void SelectResizing::on_cancel() {
+  if (!mark_.empty()) editor_.bail_to_mark(mark_);
+  end_transform_interaction(editor_, *parent(), end_);
+}
+
+}  // namespace penvas

@@ -1,0 +1,119 @@
+#include "editor/editor.hpp"
+#include "tools/input_state.hpp"
+#include "tools/select_tool/select_tool.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace penvas {
+
+namespace {
+
+constexpr double kTurn = 2 * std::numbers::pi;
+// Shift turns in steps of 15 degrees.
+constexpr double kSnapStep = kTurn / 24;
+constexpr double kDegree = std::numbers::pi / 180;
+
+double normalised(double radians) {
+  const double r = std::fmod(radians, kTurn);
+  return r < 0 ? r + kTurn : r;
+}
+
+double angle_from(PagePoint centre, PagePoint p) { return std::atan2(p.y - centre.y, p.x - centre.x); }
+
+}  // namespace
+
+void SelectRotating::on_enter(const TransitionInfo& info, std::string_view) {
+  const auto* handle = std::any_cast<SelectionHandle>(&info.details);
+  handle_ = handle != nullptr ? *handle : SelectionHandle::top_right_rotate;
+  end_ = info.on_interaction_end;
+  shapes_.clear();
+  mark_.clear();
+  const auto& selected = editor_.get_selected_shape_ids();
+  std::vector<std::string> ids;
+  for (const auto& id : selected) {
+    const ShapeRecord* shape = editor_.get_shape(id);
+    if (shape == nullptr || shape->isLocked || editor_.has_locked_ancestor(*shape)) continue;
+    // A shape inside a selected shape turns with it.
+    bool ancestor_selected = false;
+    for (const ShapeRecord* a = editor_.get_shape(shape->parentId); a != nullptr; a = editor_.get_shape(a->parentId)) {
+      if (std::find(selected.begin(), selected.end(), a->id) != selected.end()) ancestor_selected = true;
+    }
+    if (ancestor_selected) continue;
+    ids.push_back(id);
+    shapes_.push_back({id, editor_.get_shape_page_transform(id).apply({0, 0}), shape->rotation});
+  }
+  shared_rotation_ = shared_page_rotation(editor_, ids);
+  const auto box = rotated_page_bounds(editor_, ids, shared_rotation_);
+  if (!box || editor_.is_readonly()) {
+    shapes_.clear();
+    end_transform_interaction(editor_, *parent(), end_);
+    return;
+  }
+  centre_ = box->centre();
+  initial_angle_ = angle_from(centre_, editor_.inputs().origin_page_point);
+  mark_ = editor_.mark_history_stopping_point("rotate start");
+  update(false);
+}
+
+void SelectRotating::on_exit(const TransitionInfo&, std::string_view) {
+  editor_.set_cursor("default", 0);
+  shapes_.clear();
+}
+
+void SelectRotating::update(bool final) {
+  if (shapes_.empty()) return;
+  const InputState& in = editor_.inputs();
+  double r = shared_rotation_ + (angle_from(centre_, in.current_page_point) - initial_angle_);
+  if (in.shift_key) {
+    r = std::round(r / kSnapStep) * kSnapStep;
+  } else if (final) {
+    r = std::round(r / kDegree) * kDegree;
+    // A finger lands on a right angle when it comes close.
+    if (editor_.get_instance_state().isCoarsePointer) {
+      const double quarter = std::numbers::pi / 2;
+      const double nearest = std::round(r / quarter) * quarter;
+      if (std::abs(r - nearest) <= 5 * kDegree) r = nearest;
+    }
+  }
+  const double delta = r - shared_rotation_;
+  editor_.set_cursor(handle_cursor(handle_), normalised(r));
+  std::vector<ShapePartial> updates;
+  for (const auto& t : shapes_) {
+    const ShapeRecord* shape = editor_.get_shape(t.id);
+    if (shape == nullptr) continue;
+    const Vec2 turned = rotated_about({t.page_position.x, t.page_position.y}, {centre_.x, centre_.y}, delta);
+    const Mat parent_inverse =
+        shape->parentId.starts_with("shape:") ? editor_.get_shape_page_transform(shape->parentId).inverted() : Mat{};
+    const PagePoint local = parent_inverse.apply({turned.x, turned.y});
+    ShapePartial partial;
+    partial.id = t.id;
+    partial.type = std::string(shape->type());
+    partial.x = local.x;
+    partial.y = local.y;
+    partial.rotation = normalised(t.rotation + delta);
+    updates.push_back(std::move(partial));
+  }
+  editor_.update_shapes(updates);
+}
+
+void SelectRotating::on_pointer_move(const PointerEvent&) { update(false); }
+void SelectRotating::on_key_down(const KeyEvent&) { update(false); }
+void SelectRotating::on_key_up(const KeyEvent&) { update(false); }
+
+void SelectRotating::finish() {
+  update(true);
+  end_transform_interaction(editor_, *parent(), end_);
+}
+
+void SelectRotating::on_pointer_up(const PointerEvent&) { finish(); }
+void SelectRotating::on_complete() { finish(); }
+void SelectRotating::on_interrupt() { finish(); }
+
+void SelectRotating::on_cancel() {
+  if (!mark_.empty()) editor_.bail_to_mark(mark_);
+  end_transform_interaction(editor_, *parent(), end_);
+}
+
+}  // namespace penvas
