@@ -27,36 +27,10 @@ bool is_plain_char(char c) {
   return u >= 0x20 && u < 0x80 && c != '\\' && c != '"';
 }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-bool has_zero_byte(std::uint64_t v) { return ((v - kOnes) & ~v & kHighBits) != 0; }
-
-// Whether any of 8 bytes is a quote, a backslash, a control character or
-// not ASCII.
-bool has_special_byte(std::uint64_t v) {
-  return ((v & kHighBits) | ((v - kOnes * 0x20) & ~v & kHighBits)) != 0 || has_zero_byte(v ^ (kOnes * '"')) ||
-         has_zero_byte(v ^ (kOnes * '\\'));
-}
-
-// The first byte from p on that is not a plain string character; strings
-// are most of a snapshot's text, so they are passed over 8 bytes at a time.
-const char* skip_plain(const char* p, const char* end) {
-  while (end - p >= 8) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, p, sizeof chunk);
-    if (has_special_byte(chunk)) break;
-    p += 8;
-  }
-  while (p != end && is_plain_char(*p)) ++p;
-  return p;
-}
-
 const char* skip_string(const char* p, const char* end, bool& plain) {
   ++p;  // the opening quote
   plain = true;
   while (true) {
-    p = skip_plain(p, end);
     if (p == end) throw Unsupported{};
     const char c = *p;
     if (c == '"') return p + 1;
@@ -158,6 +132,35 @@ const char* skip_value(const char* p, const char* end, int depth) {
   }
 }
 
+// The end of a value inside text already checked by whole(): only strings
+// and brackets need following.
+const char* skip_checked(const char* p, const char* end) {
+  if (*p == '"') {
+    for (++p; *p != '"'; ++p) {
+      if (*p == '\\') ++p;
+    }
+    return p + 1;
+  }
+  if (*p == '{' || *p == '[') {
+    int depth = 0;
+    while (true) {
+      const char c = *p;
+      if (c == '"') {
+        p = skip_checked(p, end);
+        continue;
+      }
+      if (c == '{' || c == '[') {
+        ++depth;
+      } else if (c == '}' || c == ']') {
+        if (--depth == 0) return p + 1;
+      }
+      ++p;
+    }
+  }
+  while (p != end && *p != ',' && *p != '}' && *p != ']' && !is_space(*p)) ++p;
+  return p;
+}
+
 }  // namespace
 
 Span whole(std::string_view text) {
@@ -180,7 +183,7 @@ void members(Span object, std::vector<Member>& out) {
     if (!plain) throw Unsupported{};
     const std::string_view key(p + 1, static_cast<std::size_t>(key_end - p - 2));
     p = skip_space(skip_space(key_end, object.end) + 1, object.end);
-    const char* value_end = skip_value(p, object.end, 0);
+    const char* value_end = skip_checked(p, object.end);
     out.push_back({key, {p, value_end}});
     p = skip_space(value_end, object.end);
     if (*p == '}') return;
@@ -194,7 +197,7 @@ void elements(Span array, std::vector<Span>& out) {
   const char* p = skip_space(array.begin + 1, array.end);
   if (*p == ']') return;
   while (true) {
-    const char* value_end = skip_value(p, array.end, 0);
+    const char* value_end = skip_checked(p, array.end);
     out.push_back({p, value_end});
     p = skip_space(value_end, array.end);
     if (*p == ']') return;
@@ -288,7 +291,9 @@ bool read_bool(Span value) {
 std::string read_string(Span value) {
   if (value.first() != '"') throw Unsupported{};
   const char* inner_end = value.end - 1;
-  if (skip_plain(value.begin + 1, inner_end) != inner_end) return read_json(value).get<std::string>();
+  for (const char* p = value.begin + 1; p != inner_end; ++p) {
+    if (!is_plain_char(*p)) return read_json(value).get<std::string>();
+  }
   return std::string(value.begin + 1, inner_end);
 }
 

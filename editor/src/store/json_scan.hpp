@@ -31,7 +31,8 @@ struct Member {
   Span value;
 };
 
-// The whole text as one value, with nothing but whitespace around it.
+// The whole text as one value, with nothing but whitespace around it. This
+// is where the text is checked; the functions below take spans within it.
 [[nodiscard]] Span whole(std::string_view text);
 
 // The members of an object value, in text order.
