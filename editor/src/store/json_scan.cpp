@@ -97,8 +97,27 @@ const char* skip_literal(const char* p, const char* end, std::string_view word) 
 
 const char* skip_value(const char* p, const char* end, int depth);
 
+// The outermost containers of the text last checked by whole() (for a
+// snapshot: the document, its store, its schema, the session), so that
+// walking past them again costs nothing.
+constexpr int kRememberedDepth = 2;
+constexpr std::size_t kRememberedCount = 16;
+std::vector<Span>& outer_containers() {
+  thread_local std::vector<Span> containers;
+  return containers;
+}
+
+const char* skip_contents(const char* p, const char* end, int depth, bool object);
+
 const char* skip_container(const char* p, const char* end, int depth, bool object) {
   if (depth > kMaxDepth) throw Unsupported{};
+  const char* container_end = skip_contents(p, end, depth, object);
+  auto& outer = outer_containers();
+  if (depth <= kRememberedDepth && outer.size() < kRememberedCount) outer.push_back({p, container_end});
+  return container_end;
+}
+
+const char* skip_contents(const char* p, const char* end, int depth, bool object) {
   const char close = object ? '}' : ']';
   p = skip_space(p + 1, end);
   if (p != end && *p == close) return p + 1;
@@ -142,6 +161,9 @@ const char* skip_checked(const char* p, const char* end) {
     return p + 1;
   }
   if (*p == '{' || *p == '[') {
+    for (const auto& outer : outer_containers()) {
+      if (outer.begin == p) return outer.end;
+    }
     int depth = 0;
     while (true) {
       const char c = *p;
@@ -164,6 +186,7 @@ const char* skip_checked(const char* p, const char* end) {
 }  // namespace
 
 Span whole(std::string_view text) {
+  outer_containers().clear();
   const char* end = text.data() + text.size();
   const char* begin = skip_space(text.data(), end);
   const char* value_end = skip_value(begin, end, 0);
