@@ -101,8 +101,28 @@ void BM_SnapshotOf4000ShapesBackIn(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotOf4000ShapesBackIn)->Unit(benchmark::kMillisecond);
 
-// What the page does: parse the snapshot text and make the editor from it.
+// What the page does: make the editor from the snapshot's JSON text.
 void BM_SnapshotOf4000ShapesBackInFromText(benchmark::State& state) {
+  penvas::testing::FakeHost host;
+  Editor editor(host);
+  editor.create_shapes(page_of_shapes());
+  const auto text = editor.get_snapshot_text();
+  for (auto _ : state) {
+    state.PauseTiming();
+    penvas::EditorOptions options;
+    options.snapshot_text = text;
+    state.ResumeTiming();
+    auto copy = std::make_unique<Editor>(host, std::move(options));
+    benchmark::DoNotOptimize(copy->get_current_page_shape_ids().size());
+    state.PauseTiming();
+    copy.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SnapshotOf4000ShapesBackInFromText)->Unit(benchmark::kMillisecond);
+
+// The tree reader, for comparison: parse the text, then load the tree.
+void BM_SnapshotOf4000ShapesBackInFromTextThroughTree(benchmark::State& state) {
   penvas::testing::FakeHost host;
   Editor editor(host);
   editor.create_shapes(page_of_shapes());
@@ -115,6 +135,19 @@ void BM_SnapshotOf4000ShapesBackInFromText(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_SnapshotOf4000ShapesBackInFromText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotOf4000ShapesBackInFromTextThroughTree)->Unit(benchmark::kMillisecond);
+
+// A snapshot loaded into a live editor that already holds a page of shapes.
+void BM_SnapshotOf4000ShapesIntoALiveEditor(benchmark::State& state) {
+  penvas::testing::FakeHost host;
+  Editor editor(host);
+  editor.create_shapes(page_of_shapes());
+  const auto text = editor.get_snapshot_text();
+  for (auto _ : state) {
+    editor.load_snapshot_text(text);
+    benchmark::DoNotOptimize(editor.get_current_page_shape_ids().size());
+  }
+}
+BENCHMARK(BM_SnapshotOf4000ShapesIntoALiveEditor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

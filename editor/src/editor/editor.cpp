@@ -89,6 +89,8 @@ Editor::Editor(Host& host, EditorOptions options)
   register_reactions();
   if (options.snapshot) {
     run([&] { load_snapshot(*options.snapshot, true); }, {HistoryMode::ignore, std::nullopt});
+  } else if (options.snapshot_text) {
+    run([&] { load_snapshot_text(*options.snapshot_text, true); }, {HistoryMode::ignore, std::nullopt});
   }
   start();
   input_ = std::make_unique<EditorInput>(*this);

@@ -70,6 +70,9 @@ struct EditorOptions {
   // Display values that win over a shape type's own, per type and key:
   // {"draw": {"strokeWidth": {"s": 2, "m": 7, "l": 10, "xl": 20}}}.
   Json custom_display_values = Json::object();
+  // The snapshot as JSON text (the page's form), read without the tree
+  // where it can be.
+  std::optional<std::string> snapshot_text = std::nullopt;
 };
 
 // The editor: the store, the undo history and the operations that every tool,
@@ -213,6 +216,8 @@ class Editor {
   // get_snapshot() as JSON text, written without building the tree.
   [[nodiscard]] std::string get_snapshot_text() const;
   Editor& load_snapshot(const Json& snapshot, bool force_overwrite_session_state = false);
+  // load_snapshot() of a snapshot given as JSON text; fails as it would.
+  Editor& load_snapshot_text(std::string_view snapshot, bool force_overwrite_session_state = false);
 
   // Puts the local user's record from the user preferences (outside the undo
   // history); called at start and after every preference change.
@@ -271,6 +276,9 @@ class Editor {
   void normalise_selection(const InstancePageStateRecord& state);
   [[nodiscard]] Json session_state_snapshot() const;
   void apply_session_state(const Json& session, bool force);
+  // Replaces the document by `load_store` (which loads the store) and applies
+  // the snapshot's session state.
+  Editor& load_document(const std::function<void()>& load_store, const Json& session, bool force);
 
   Host& host_;
   RandomPool random_;

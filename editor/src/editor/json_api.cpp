@@ -3,6 +3,7 @@
 
 #include "editor/editor.hpp"
 #include "editor/json_api_table.hpp"
+#include "store/json_scan.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -286,6 +287,41 @@ const ApiTable& handlers() {
   return table;
 }
 
+// The options read without a tree: the snapshot is handed on as text.
+// nullopt when the text is not plain enough; it is then parsed whole, which
+// also reports any error in it.
+std::optional<EditorOptions> options_from_text(std::string_view text) {
+  try {
+    std::vector<json_scan::Member> members;
+    json_scan::members(json_scan::whole(text), members);
+    EditorOptions options;
+    if (const auto* snapshot = json_scan::find(members, "snapshot"); snapshot && !snapshot->value.is("null")) {
+      options.snapshot_text = std::string(snapshot->value.text());
+    }
+    if (const auto* values = json_scan::find(members, "customDisplayValues")) {
+      options.custom_display_values = json_scan::read_json(values->value);
+    }
+    return options;
+  } catch (const json_scan::Unsupported&) {
+    return std::nullopt;
+  }
+}
+
+// loadSnapshot's arguments read without a tree: the snapshot text and the
+// flag, or nullopt as above.
+std::optional<std::pair<std::string_view, bool>> load_arguments_from_text(std::string_view text) {
+  try {
+    std::vector<json_scan::Member> members;
+    json_scan::members(json_scan::whole(text), members);
+    const auto* snapshot = json_scan::find(members, "snapshot");
+    if (snapshot == nullptr) return std::nullopt;
+    const auto* force = json_scan::find(members, "forceOverwriteSessionState");
+    return std::make_pair(snapshot->value.text(), force != nullptr && json_scan::read_bool(force->value));
+  } catch (const json_scan::Unsupported&) {
+    return std::nullopt;
+  }
+}
+
 Json call_inside(Editor& editor, Host& host, const std::string& method, const Json& args) {
   if (method == "run") {
     Json results = Json::array();
@@ -309,15 +345,19 @@ Json call_inside(Editor& editor, Host& host, const std::string& method, const Js
 
 EditorApi::EditorApi(Host& host, std::string_view options_json, ChangeSink on_change, EventSink on_event)
     : host_(host) {
-  Json options = options_json.empty() ? Json::object() : Json::parse(options_json);
-  EditorOptions editor_options;
-  if (options.is_object() && options.contains("snapshot") && !options["snapshot"].is_null()) {
-    editor_options.snapshot = std::move(options["snapshot"]);
+  // A snapshot is large: it is read from its text straight into records.
+  std::optional<EditorOptions> editor_options = options_from_text(options_json);
+  if (!editor_options) {
+    Json options = options_json.empty() ? Json::object() : Json::parse(options_json);
+    editor_options.emplace();
+    if (options.is_object() && options.contains("snapshot") && !options["snapshot"].is_null()) {
+      editor_options->snapshot = std::move(options["snapshot"]);
+    }
+    if (options.is_object() && options.contains("customDisplayValues")) {
+      editor_options->custom_display_values = options["customDisplayValues"];
+    }
   }
-  if (options.is_object() && options.contains("customDisplayValues")) {
-    editor_options.custom_display_values = options["customDisplayValues"];
-  }
-  editor_ = std::make_unique<Editor>(host, std::move(editor_options));
+  editor_ = std::make_unique<Editor>(host, std::move(*editor_options));
   if (on_change) {
     editor_->store().listen([sink = std::move(on_change), on = subscribed_](const RecordsDiff& diff,
                                                                            ChangeSource source) {
@@ -340,6 +380,12 @@ EditorApi::~EditorApi() = default;
 
 std::string EditorApi::call(std::string_view method, std::string_view args_json) {
   try {
+    if (method == "loadSnapshot") {
+      if (const auto load = load_arguments_from_text(args_json)) {
+        editor_->load_snapshot_text(load->first, load->second);
+        return R"({"ok":null})";
+      }
+    }
     const Json args = args_json.empty() ? Json::object() : Json::parse(args_json);
     if (method == "setSubscribed") {
       *subscribed_ = args.at("on").get<bool>();

@@ -17,6 +17,50 @@ void ShapeIndex::on_reset() {
   frames_.clear();
 }
 
+// A snapshot's shapes into an empty index: each parent's children are sorted
+// once, and pages are handed down from the shapes right under each page
+// (shapes not under a page, or under a missing parent, get none, as one by
+// one).
+void ShapeIndex::on_records_added(const std::vector<RecordPtr>& records) {
+  if (!children_.empty() || !page_of_.empty()) {
+    RecordObserver::on_records_added(records);
+    return;
+  }
+  std::unordered_map<std::string_view, std::vector<const ShapeRecord*>> by_parent;
+  for (const auto& record : records) {
+    if (const auto* shape = as<ShapeRecord>(record)) {
+      by_parent[shape->parentId].push_back(shape);
+      if (shape->type() == "frame") frames_.insert(shape->id);
+    } else if (const auto* binding = as<BindingRecord>(record)) {
+      binding_changed(nullptr, binding);
+    }
+  }
+  children_.reserve(by_parent.size());
+  for (auto& [parent, shapes] : by_parent) {
+    std::sort(shapes.begin(), shapes.end(), [](const ShapeRecord* a, const ShapeRecord* b) {
+      return a->index != b->index ? a->index < b->index : a->id < b->id;
+    });
+    auto& siblings = children_[std::string(parent)];
+    for (const auto* shape : shapes) siblings.emplace_hint(siblings.end(), shape->index, shape->id);
+  }
+  page_of_.reserve(records.size());
+  std::vector<const std::string*> stack;
+  for (const auto& [parent, kids] : children_) {
+    if (!parent.starts_with("page:")) continue;
+    auto& on_page = page_shapes_[parent];
+    for (const auto& kid : kids) stack.push_back(&kid.second);
+    while (!stack.empty()) {
+      const std::string& id = *stack.back();
+      stack.pop_back();
+      page_of_.emplace(id, parent);
+      on_page.insert(id);
+      if (const auto grandkids = children_.find(id); grandkids != children_.end()) {
+        for (const auto& grandkid : grandkids->second) stack.push_back(&grandkid.second);
+      }
+    }
+  }
+}
+
 void ShapeIndex::on_record_changed(const RecordPtr& before, const RecordPtr& after) {
   const RecordPtr& any = after ? after : before;
   if (std::holds_alternative<ShapeRecord>(*any)) {
@@ -59,11 +103,23 @@ void ShapeIndex::shape_changed(const ShapeRecord* before, const ShapeRecord* aft
 // Moves a shape and everything under it to a page (or to none while its
 // parent is not in the store yet).
 void ShapeIndex::assign_page(const std::string& shape_id, const std::string* page_id) {
+  if (!children_.contains(shape_id) && !page_of_.contains(shape_id)) {
+    // A new shape without children: nothing to move along.
+    if (page_id != nullptr && !page_id->empty()) {
+      page_of_.emplace(shape_id, *page_id);
+      page_shapes_[*page_id].insert(shape_id);
+    }
+    return;
+  }
   const std::string page = page_id ? *page_id : std::string();
   std::vector<std::string> stack{shape_id};
+  // Parent ids may form a loop (nothing in a record forbids it); each shape
+  // is visited once.
+  std::unordered_set<std::string> seen;
   while (!stack.empty()) {
     const std::string id = std::move(stack.back());
     stack.pop_back();
+    if (!seen.insert(id).second) continue;
     if (const auto it = page_of_.find(id); it != page_of_.end()) {
       if (it->second == page) continue;
       page_shapes_[it->second].erase(id);

@@ -24,6 +24,7 @@ class ShapeIndex final : public RecordObserver {
   ShapeIndex() = default;
 
   void on_record_changed(const RecordPtr& before, const RecordPtr& after) override;
+  void on_records_added(const std::vector<RecordPtr>& records) override;
   void on_reset() override;
 
   [[nodiscard]] const SortedChildren& children_of(const std::string& parent_id) const;

@@ -1,5 +1,7 @@
 #include "editor/editor.hpp"
 
+#include "store/snapshot_text.hpp"
+
 #include <stdexcept>
 
 namespace penvas {
@@ -134,6 +136,20 @@ Editor& Editor::load_snapshot(const Json& snapshot, bool force_overwrite_session
   if (!document.is_object() || !document.contains("store") || !document.contains("schema")) {
     throw std::invalid_argument("Editor.loadSnapshot: expected a snapshot with a document");
   }
+  return load_document([&] { store_.load_store_snapshot(document["store"], document["schema"]); }, session,
+                       force_overwrite_session_state);
+}
+
+Editor& Editor::load_snapshot_text(std::string_view snapshot, bool force_overwrite_session_state) {
+  if (auto decoded = decode_snapshot_text(snapshot)) {
+    return load_document([&] { store_.load_validated_records(std::move(decoded->records)); }, decoded->session,
+                         force_overwrite_session_state);
+  }
+  // Not a plain valid snapshot: the tree reader says what is wrong with it.
+  return load_snapshot(Json::parse(snapshot), force_overwrite_session_state);
+}
+
+Editor& Editor::load_document(const std::function<void()>& load_store, const Json& session, bool force) {
   run(
       [&] {
         const auto* existing = store_.get_as<InstanceRecord>("instance:instance");
@@ -143,7 +159,7 @@ Editor& Editor::load_snapshot(const Json& snapshot, bool force_overwrite_session
           remembered = *existing;
           remembered_session = session_state_snapshot();
         }
-        store_.load_store_snapshot(document["store"], document["schema"]);
+        load_store();
         if (remembered) {
           InstanceRecord instance = get_instance_state();
           instance.isFocusMode = remembered->isFocusMode;
@@ -160,7 +176,7 @@ Editor& Editor::load_snapshot(const Json& snapshot, bool force_overwrite_session
           store_.put({instance});
           apply_session_state(*remembered_session, false);
         }
-        if (!session.is_null()) apply_session_state(session, force_overwrite_session_state);
+        if (!session.is_null()) apply_session_state(session, force);
         store_.ensure_store_is_usable();
         last_current_page_ = get_current_page_id();
       },

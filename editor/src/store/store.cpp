@@ -64,6 +64,51 @@ void Store::set_record(const std::string& id, const RecordPtr& after) {
   for (auto& query : queries_) query->on_record_changed(before, after);
 }
 
+// What put_ptrs does for records that are all new (side effects off, records
+// validated), with the bookkeeping done in bulk. Changes nothing and answers
+// false when an id is already there or comes twice.
+bool Store::add_new_records(const std::vector<RecordPtr>& records) {
+  bool all_new = true;
+  atomic([&] {
+    records_.reserve(records_.size() + records.size());
+    txn_before_.reserve(txn_before_.size() + records.size());
+    std::size_t added = 0;
+    for (; added < records.size(); ++added) {
+      const std::string& id = record_id(*records[added]);
+      if (!records_.try_emplace(id, records[added]).second) break;
+      // An id absent now was absent at the start of the operation or is
+      // journalled already.
+      txn_before_.try_emplace(id, nullptr);
+    }
+    if (added < records.size()) {
+      for (std::size_t i = 0; i < added; ++i) records_.erase(record_id(*records[i]));
+      all_new = false;
+      return;
+    }
+    round_before_.reserve(round_before_.size() + records.size());
+    round_order_.reserve(round_order_.size() + records.size());
+    RecordsDiff change;
+    change.added.reserve(records.size());
+    std::string_view last_type;
+    std::unordered_set<std::string>* of_type = nullptr;
+    for (const auto& record : records) {
+      const std::string& id = record_id(*record);
+      if (round_before_.try_emplace(id, nullptr).second) round_order_.push_back(id);
+      const std::string_view type = type_name_of(*record);
+      if (of_type == nullptr || type != last_type) {
+        of_type = &by_type_[std::string(type)];
+        last_type = type;
+      }
+      of_type->insert(id);
+      change.note_added(record);
+    }
+    for (auto* observer : observers_) observer->on_records_added(records);
+    for (auto& query : queries_) query->on_records_added(records);
+    if (!change.empty()) emit(std::move(change));
+  });
+  return all_new;
+}
+
 void Store::emit(RecordsDiff&& change) {
   if (change_hook_) change_hook_(change, source_);
   if (!unflushed_.empty() && unflushed_.back().first == source_) {

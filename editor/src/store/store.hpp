@@ -24,6 +24,11 @@ class RecordObserver {
   virtual ~RecordObserver() = default;
   // before or after is null for a creation or deletion.
   virtual void on_record_changed(const RecordPtr& before, const RecordPtr& after) = 0;
+  // Records created together whose ids were all absent (a snapshot load);
+  // observers may build their data for them in one go.
+  virtual void on_records_added(const std::vector<RecordPtr>& records) {
+    for (const auto& record : records) on_record_changed(nullptr, record);
+  }
   // The whole content is about to be replaced wholesale (clear + load).
   virtual void on_reset() {}
 };
@@ -66,6 +71,8 @@ struct StoreSnapshot {
 
 // The current schema: {schemaVersion: 2, sequences: {...}}.
 [[nodiscard]] Json store_schema();
+// Whether a snapshot of this schema loads without migration errors.
+[[nodiscard]] bool is_current_schema(const Json& schema);
 
 // Raised when a snapshot's schema cannot be used; what() is
 // "Failed to migrate snapshot: migration-error", detail() says why.
@@ -150,6 +157,9 @@ class Store {
   // other versions and ValidationError for invalid records.
   void load_store_snapshot(const StoreSnapshot& snapshot) { load_store_snapshot(snapshot.store, snapshot.schema); }
   void load_store_snapshot(const Json& records, const Json& schema);
+  // The same for records already read and validated from a snapshot of the
+  // current schema.
+  void load_validated_records(std::vector<Record> records);
   void ensure_store_is_usable();
 
   SideEffects& side_effects() { return side_effects_; }
@@ -170,6 +180,7 @@ class Store {
   void run_after_handlers();
   void flush_listeners();
   void set_record(const std::string& id, const RecordPtr& after);
+  bool add_new_records(const std::vector<RecordPtr>& records);
   void note_change(const std::string& id, const RecordPtr& before, const RecordPtr& after);
   void emit(RecordsDiff&& change);
   void warn(std::string_view message) const;

@@ -63,6 +63,15 @@ void check_schema(const Json& schema) {
 SnapshotMigrationError::SnapshotMigrationError(std::string detail)
     : std::runtime_error("Failed to migrate snapshot: migration-error"), detail_(std::move(detail)) {}
 
+bool is_current_schema(const Json& schema) {
+  try {
+    check_schema(schema);
+    return true;
+  } catch (const SnapshotMigrationError&) {
+    return false;
+  }
+}
+
 Json store_schema() { return Json{{"schemaVersion", 2}, {"sequences", sequences()}}; }
 
 void Store::load_store_snapshot(const Json& records_json, const Json& schema) {
@@ -76,6 +85,10 @@ void Store::load_store_snapshot(const Json& records_json, const Json& schema) {
   std::vector<Record> records;
   records.reserve(records_json.size());
   for (const auto& [id, json] : records_json.items()) records.push_back(record_from_json(json));
+  load_validated_records(std::move(records));
+}
+
+void Store::load_validated_records(std::vector<Record> records) {
   const bool enabled = side_effects_enabled_;
   side_effects_enabled_ = false;
   struct Restore {
@@ -85,14 +98,19 @@ void Store::load_store_snapshot(const Json& records_json, const Json& schema) {
   } restore{side_effects_enabled_, enabled};
   atomic([&] {
     clear();
-    records_prevalidated_ = true;
-    try {
-      put(std::move(records));
-    } catch (...) {
+    std::vector<RecordPtr> ptrs;
+    ptrs.reserve(records.size());
+    for (auto& record : records) ptrs.push_back(std::make_shared<const Record>(std::move(record)));
+    if (!add_new_records(ptrs)) {
+      records_prevalidated_ = true;
+      try {
+        put_ptrs(ptrs);
+      } catch (...) {
+        records_prevalidated_ = false;
+        throw;
+      }
       records_prevalidated_ = false;
-      throw;
     }
-    records_prevalidated_ = false;
     ensure_store_is_usable();
   });
 }

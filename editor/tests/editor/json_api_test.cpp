@@ -54,5 +54,30 @@ TEST(EditorApi, ResizeShapeScalesAboutTheGivenOriginAndRefusesMalformedOptions) 
   EXPECT_EQ(call("getShape", {{"id", "shape:a"}})["ok"], shape) << "a refused call changes nothing";
 }
 
+TEST(EditorApi, TakesSnapshotsAsTextWhenCreatingAndLoading) {
+  testing::FakeHost host;
+  EditorApi source(host, "{}", {}, {});
+  (void)source.call("createShapes", R"({"shapes":[{"id":"shape:a","type":"geo","x":7}]})");
+  const std::string snapshot = Json::parse(source.call("getSnapshot", "{}"))["ok"].dump();
+
+  EditorApi copy(host, "{\"snapshot\": " + snapshot + ", \"customDisplayValues\": {}}", {}, {});
+  EXPECT_EQ(Json::parse(copy.call("getShape", R"({"id":"shape:a"})"))["ok"]["x"], 7);
+  EXPECT_EQ(Json::parse(copy.call("canUndo", "{}"))["ok"], false);
+
+  EditorApi empty(host, "{}", {}, {});
+  EXPECT_EQ(empty.call("loadSnapshot", "{\"snapshot\":" + snapshot + ",\"forceOverwriteSessionState\":true}"),
+            R"({"ok":null})");
+  EXPECT_EQ(Json::parse(empty.call("getShape", R"({"id":"shape:a"})"))["ok"]["x"], 7);
+
+  std::string broken = snapshot;
+  broken.replace(broken.find("\"x\":7.0"), 7, "\"x\":\"7\"");
+  EXPECT_EQ(Json::parse(empty.call("loadSnapshot", "{\"snapshot\":" + broken + "}"))["error"],
+            "At shape(type = geo).x: Expected number, got a string");
+  const std::string odd_flag = "{\"snapshot\":" + snapshot + ",\"forceOverwriteSessionState\":1}";
+  EXPECT_TRUE(Json::parse(empty.call("loadSnapshot", odd_flag)).contains("error"))
+      << "a flag that is not a boolean is refused as before";
+  EXPECT_THROW(EditorApi(host, "{\"snapshot\": " + snapshot, {}, {}), Json::parse_error);
+}
+
 }  // namespace
 }  // namespace penvas
