@@ -1,10 +1,11 @@
-// The draw tool re-renders the stroke on every pointer move, and a stroke is
-// split at 600 points, so a 600-point outline is the worst case per move.
+// The draw tool re-renders the stroke on every pointer move: the outline of
+// the 600-point scribble is the worst case per move.
 #include "geometry/capped_outline.hpp"
 #include "geometry/partitioned_outline.hpp"
 #include "geometry/smooth_path.hpp"
 #include "geometry/stroke_presets.hpp"
 #include "geometry/stroke_samples.hpp"
+#include "scribble.hpp"
 #include "shapes/draw/encoding.hpp"
 
 #include <benchmark/benchmark.h>
@@ -17,22 +18,9 @@ namespace {
 
 using namespace penvas;
 
-constexpr int kStrokePoints = 600;
-// Extra-large ink: display stroke width 10, plus one.
-constexpr double kStrokeSize = 11;
-
-// A looping scribble sampled about 3 units apart, like a mouse at a steady pace,
-// with a real-pressure curve for the pen cases.
-std::vector<InkPoint> scribble() {
-  std::vector<InkPoint> pts;
-  pts.reserve(kStrokePoints);
-  for (int i = 0; i < kStrokePoints; ++i) {
-    const double t = i * 0.04;
-    pts.push_back({3 * i * 0.4 + 60 * std::sin(t), 80 * std::cos(t * 0.7) + 15 * std::sin(t * 3.1),
-                   0.4 + 0.3 * std::sin(t * 0.5)});
-  }
-  return pts;
-}
+using bench::kStrokePoints;
+using bench::kStrokeSize;
+using bench::scribble;
 
 void per_point(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kStrokePoints);

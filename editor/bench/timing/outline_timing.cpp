@@ -6,6 +6,7 @@
 #include "geometry/partitioned_outline.hpp"
 #include "geometry/stroke_presets.hpp"
 #include "geometry/stroke_samples.hpp"
+#include "../scribble.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -18,20 +19,9 @@ namespace {
 
 using namespace penvas;
 
-constexpr int kStrokePoints = 600;
-constexpr double kStrokeSize = 11;
-
-// The same looping scribble as the outline benchmark.
-std::vector<InkPoint> scribble() {
-  std::vector<InkPoint> pts;
-  pts.reserve(kStrokePoints);
-  for (int i = 0; i < kStrokePoints; ++i) {
-    const double t = i * 0.04;
-    pts.push_back({3 * i * 0.4 + 60 * std::sin(t), 80 * std::cos(t * 0.7) + 15 * std::sin(t * 3.1),
-                   0.4 + 0.3 * std::sin(t * 0.5)});
-  }
-  return pts;
-}
+using bench::kStrokePoints;
+using bench::kStrokeSize;
+using bench::scribble;
 
 // The best of several rounds: the least disturbed by whatever else runs.
 double nanoseconds_per_point(StrokePreset preset) {
