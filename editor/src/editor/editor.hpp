@@ -7,6 +7,7 @@
 #include "editor/transform.hpp"
 #include "history/history_manager.hpp"
 #include "penvas/host.hpp"
+#include "shapes/image/alpha_masks.hpp"
 #include "store/index_key.hpp"
 #include "store/random_pool.hpp"
 #include "store/store.hpp"
@@ -199,6 +200,11 @@ class Editor {
   [[nodiscard]] const ShapeRecord* get_selected_shape_at_point(PagePoint point);
   // Page bounds of every shape in a grid, kept current from store changes.
   [[nodiscard]] SpatialIndex& spatial_index();
+  // The alpha channels the page has handed over for images with see-through pixels.
+  [[nodiscard]] ImageAlphaMasks& image_alpha_masks() { return alpha_masks_; }
+  // Whether a point in an image shape's own space misses it: outside the
+  // circle of a round crop, or on a pixel the eye sees through.
+  [[nodiscard]] bool image_misses_point(const ShapeRecord& shape, PagePoint local);
   [[nodiscard]] const DocumentRecord& get_document_settings() const;
   Editor& update_document_settings(const Json& partial);
   [[nodiscard]] bool is_readonly() const { return get_instance_state().isReadonly; }
@@ -302,6 +308,7 @@ class Editor {
   std::string last_current_page_;
   // Made on first use; shared so that this header needs no complete type.
   std::shared_ptr<SpatialIndex> spatial_;
+  ImageAlphaMasks alpha_masks_;
   // Last, so that the tools go before the records they work on.
   std::unique_ptr<EditorInput> input_;
 };

@@ -115,11 +115,30 @@ bool Editor::is_point_clipped_away(const ShapeRecord& shape, PagePoint point) {
   return false;
 }
 
+bool Editor::image_misses_point(const ShapeRecord& shape, PagePoint local) {
+  const auto* props = std::get_if<ImageProps>(&shape.props);
+  if (props == nullptr) return false;
+  if (props->crop && props->crop->isCircle.value.value_or(false) && props->w > 0 && props->h > 0) {
+    const double nx = (local.x - props->w / 2) / (props->w / 2);
+    const double ny = (local.y - props->h / 2) / (props->h / 2);
+    if (nx * nx + ny * ny > 1) return true;
+  }
+  if (!props->assetId) return false;
+  const AssetRecord* asset = get_asset(*props->assetId);
+  const auto* image = asset != nullptr ? std::get_if<ImageAssetProps>(&asset->props) : nullptr;
+  if (image == nullptr || !image->src || image->src->empty() || !mime_type_has_alpha(image->mimeType.value_or(""))) {
+    return false;
+  }
+  const AlphaMask* mask = alpha_masks_.find(asset->id);
+  return mask != nullptr && image_transparent_at(*props, *mask, local);
+}
+
 bool Editor::is_point_in_shape(const ShapeRecord& shape, PagePoint point, bool hit_inside, double margin) {
   if (is_point_clipped_away(shape, point)) return false;
   const HitGeometry g = geometry_of(*this, shape);
-  const double d = distance_to(g, get_shape_page_transform(shape.id).inverted().apply(point));
-  if (d <= 0) return hit_inside || g.filled || d > -margin;
+  const PagePoint local = get_shape_page_transform(shape.id).inverted().apply(point);
+  const double d = distance_to(g, local);
+  if (d <= 0) return !image_misses_point(shape, local) && (hit_inside || g.filled || d > -margin);
   return d <= margin;
 }
 
@@ -175,6 +194,7 @@ const ShapeRecord* Editor::get_shape_at_point(PagePoint point, const HitTestOpti
       continue;
     }
     if (!(b <= mo || (options.hit_inside && b > -mi && b <= 0))) continue;
+    if (b <= 0 && image_misses_point(*shape, local)) continue;
     if (g.filled) return hollow_edge != nullptr ? hollow_edge : shape;
     const auto page_bounds = spatial_index().page_bounds(shape->id);
     if (page_bounds && page_bounds->x <= viewport.x && page_bounds->y <= viewport.y &&

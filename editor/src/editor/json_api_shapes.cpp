@@ -5,6 +5,7 @@
 #include "shapes/text/text_util.hpp"
 #include "text/rich_text.hpp"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace penvas {
@@ -72,6 +73,38 @@ Json shape_svg_json(Editor& editor, const Json& args) {
   return out;
 }
 
+// {assetId, width, height, alpha: [0..255, ...]} from the page, once the
+// image has loaded and been drawn at most 256 pixels on its longer side.
+Json set_image_alpha_mask(Editor& editor, const Json& args) {
+  const auto id = args.find("assetId");
+  if (id == args.end() || !id->is_string()) throw std::invalid_argument("setImageAlphaMask: assetId must be a string");
+  const auto side = [&](const char* key) {
+    const auto it = args.find(key);
+    if (it == args.end() || !it->is_number_integer()) {
+      throw std::invalid_argument(std::string("setImageAlphaMask: ") + key + " must be a whole number");
+    }
+    const auto value = it->get<std::int64_t>();
+    if (value < 1 || value > ImageAlphaMasks::kMaxSide) {
+      throw std::invalid_argument(std::string("setImageAlphaMask: ") + key + " must be 1 to 256");
+    }
+    return static_cast<int>(value);
+  };
+  AlphaMask mask;
+  mask.width = side("width");
+  mask.height = side("height");
+  const auto alpha = args.find("alpha");
+  if (alpha == args.end() || !alpha->is_array()) throw std::invalid_argument("setImageAlphaMask: alpha must be an array");
+  mask.alpha.reserve(alpha->size());
+  for (const auto& value : *alpha) {
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > 255) {
+      throw std::invalid_argument("setImageAlphaMask: alpha values must be whole numbers from 0 to 255");
+    }
+    mask.alpha.push_back(static_cast<std::uint8_t>(value.get<std::int64_t>()));
+  }
+  editor.image_alpha_masks().put(id->get<std::string>(), std::move(mask));
+  return nullptr;
+}
+
 }  // namespace
 
 void add_shape_handlers(ApiTable& table) {
@@ -82,6 +115,7 @@ void add_shape_handlers(ApiTable& table) {
     if (const auto* text = dynamic_cast<const TextShapeUtil*>(&e.behaviours().of("text"))) text->clear_measurements();
     return nullptr;
   });
+  table.emplace("setImageAlphaMask", [](Editor& e, Host&, const Json& a) -> Json { return set_image_alpha_mask(e, a); });
   table.emplace("plainTextToRichText", [](Editor&, Host&, const Json& a) -> Json {
     return plain_text_to_rich_text(a.at("text").get<std::string>());
   });

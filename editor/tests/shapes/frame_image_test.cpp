@@ -123,7 +123,7 @@ TEST_F(FrameImageTest, ImageNamesItsAssetOnTheCanvasAndInlinesItInExports) {
   add_asset("asset:a");
   create("shape:plain", "image", {{"w", 200}, {"h", 100}, {"assetId", "asset:a"}, {"flipX", true}});
   EXPECT_EQ(svg("shape:plain"),
-            R"svg(<image data-penvas-asset="asset:a" x="0" y="0" width="200" height="100" preserveAspectRatio="none" )svg"
+            R"svg(<image data-penvas-asset="asset:a" data-penvas-alpha="1" x="0" y="0" width="200" height="100" )svg" R"svg(preserveAspectRatio="none" )svg"
             R"svg(transform="matrix(-1 0 0 1 200 0)"/>)svg");
   EXPECT_EQ(svg("shape:plain").find("href"), std::string::npos);
   EXPECT_NE(svg("shape:plain", true).find(R"svg(<image href="data:image/png;base64,iVBORw0KGgo=")svg"), std::string::npos);
@@ -137,7 +137,7 @@ TEST_F(FrameImageTest, ImageNamesItsAssetOnTheCanvasAndInlinesItInExports) {
   // The full image is 200 x 100 at this scale, shifted so the crop's corner is at 0, 0, and mirrored
   // within itself.
   EXPECT_EQ(cropped->markup,
-            R"svg(<g clip-path="url(#penvas_image_clip_shape_crop)"><image data-penvas-asset="asset:a" x="-50" y="-50" )svg"
+            R"svg(<g clip-path="url(#penvas_image_clip_shape_crop)"><image data-penvas-asset="asset:a" data-penvas-alpha="1" )svg" R"svg(x="-50" y="-50" )svg"
             R"svg(width="200" height="100" preserveAspectRatio="none" transform="matrix(1 0 0 -1 0 0)"/></g>)svg");
   ASSERT_EQ(cropped->defs.size(), 1U);
   EXPECT_EQ(cropped->defs[0],

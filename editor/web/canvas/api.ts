@@ -1,6 +1,7 @@
 // Typed calls to the parts of the core's API that the canvas uses.
 import type { PenvasEditor } from '../core';
 import type { Box, JsonObject } from '../types';
+import type { AlphaMask } from './asset_urls';
 import type { SelectionControls } from './overlay';
 
 export interface RenderingShape {
@@ -100,6 +101,15 @@ export class CanvasApi {
   // The selection box and its handles; null when the select tool shows none.
   selectionControls(): SelectionControls | null {
     return this.optional('getSelectionControls', {}, () => null);
+  }
+  // Arrives after an image has decoded, perhaps once the editor is gone:
+  // an image then simply hits as a whole box.
+  setImageAlphaMask(assetId: string, mask: AlphaMask): void {
+    try {
+      this.optional('setImageAlphaMask', { assetId, ...mask }, () => null);
+    } catch (error) {
+      console.warn('[penvas] the image\'s transparency was not taken', error);
+    }
   }
 }
 

@@ -3,10 +3,37 @@
 // canvas from parsing it again whenever an image node is rebuilt.
 import type { AssetRecord } from '../types';
 
+// An image's alpha channel at most this many pixels on its longer side: enough
+// to aim past see-through margins, small enough to hand over at once.
+const ALPHA_SIDE = 256;
+
+export interface AlphaMask {
+  width: number;
+  height: number;
+  alpha: number[];
+}
+
 export class AssetUrls {
   private readonly entries = new Map<string, { src: string; url: string; owned: boolean }>();
+  private readonly alphaAsked = new Set<string>();
 
-  constructor(private readonly load: () => AssetRecord[]) {}
+  constructor(
+    private readonly load: () => AssetRecord[],
+    private readonly onAlpha: (assetId: string, mask: AlphaMask) => void = () => {},
+  ) {}
+
+  // Reads the image's alpha once it has loaded, once per source.
+  wantAlpha(assetId: string): void {
+    const url = this.urlFor(assetId);
+    if (!url || this.alphaAsked.has(assetId)) return;
+    this.alphaAsked.add(assetId);
+    void readAlpha(url).then(
+      (mask) => {
+        if (mask && this.entries.get(assetId)?.url === url) this.onAlpha(assetId, mask);
+      },
+      (error: unknown) => console.warn('[penvas] could not read the image\'s transparency', error),
+    );
+  }
 
   urlFor(assetId: string): string | null {
     const known = this.entries.get(assetId);
@@ -20,6 +47,7 @@ export class AssetUrls {
     const entry = this.entries.get(assetId);
     if (entry?.owned) URL.revokeObjectURL(entry.url);
     this.entries.delete(assetId);
+    this.alphaAsked.delete(assetId);
   }
 
   dispose(): void {
@@ -46,6 +74,33 @@ export class AssetUrls {
     if (blob) this.entries.set(asset.id, { src, url: URL.createObjectURL(blob), owned: true });
     else this.entries.set(asset.id, { src, url: src, owned: false });
   }
+}
+
+async function readAlpha(url: string): Promise<AlphaMask | null> {
+  const image = new Image();
+  image.src = url;
+  await image.decode();
+  const longer = Math.max(image.naturalWidth, image.naturalHeight);
+  if (longer === 0) return null;
+  const scale = Math.min(1, ALPHA_SIDE / longer);
+  const width = Math.max(1, Math.min(ALPHA_SIDE, Math.round(image.naturalWidth * scale)));
+  const height = Math.max(1, Math.min(ALPHA_SIDE, Math.round(image.naturalHeight * scale)));
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  const context = canvas.getContext('2d', { willReadFrequently: true });
+  if (!context) return null;
+  context.drawImage(image, 0, 0, width, height);
+  // A source from another origin taints the canvas; such images hit as boxes.
+  let pixels: Uint8ClampedArray;
+  try {
+    pixels = context.getImageData(0, 0, width, height).data;
+  } catch {
+    return null;
+  }
+  const alpha = new Array<number>(width * height);
+  for (let i = 0; i < alpha.length; i++) alpha[i] = pixels[i * 4 + 3] ?? 255;
+  return { width, height, alpha };
 }
 
 export function dataUrlToBlob(src: string): Blob | null {

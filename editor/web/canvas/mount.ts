@@ -55,7 +55,10 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     'position:absolute;inset:0;overflow:hidden;touch-action:none;user-select:none;-webkit-user-select:none;outline:none;contain:strict;';
   if (getComputedStyle(container).position === 'static') container.style.position = 'relative';
 
-  const assets = new AssetUrls(() => editor.getAssets());
+  const assets = new AssetUrls(
+    () => editor.getAssets(),
+    (assetId, mask) => api.setImageAlphaMask(assetId, mask),
+  );
   const layer = new ShapeLayer(doc, api, assets);
   const overlay = new Overlay(doc);
   layer.overlayParent.appendChild(overlay.group);
@@ -103,7 +106,11 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
         case 'shape':
           touched.push(record.id);
           structure = true;
-          if (before && JSON.stringify(before.props) === JSON.stringify(record.props)) {
+          if (
+            before &&
+            (before as JsonObject).isLocked === (record as JsonObject).isLocked &&
+            JSON.stringify(before.props) === JSON.stringify(record.props)
+          ) {
             // A move, reorder or opacity change: the markup itself stays.
             touched.pop();
           }

@@ -210,6 +210,7 @@ export class ShapeLayer {
         const url = this.assets.urlFor(assetId);
         if (url) image.setAttribute('href', url);
         else image.removeAttribute('href');
+        if (url && image.getAttribute('data-penvas-alpha') === '1') this.assets.wantAlpha(assetId);
       }
     }
   }

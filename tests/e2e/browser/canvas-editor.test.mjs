@@ -128,3 +128,29 @@ test('a text shape is drawn on the canvas in the hand-drawn face', async (t) => 
     await page.close();
   }
 });
+
+test('a pasted image with a see-through margin lets presses through it once it has loaded', async () => {
+  const { page, errors } = await openEditor();
+  try {
+    const result = await page.evaluate(async () => {
+      const editor = window.__markleafTest.state.editor.value;
+      const canvas = document.createElement('canvas');
+      canvas.width = 400;
+      canvas.height = 200;
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#2060c0';
+      context.fillRect(200, 0, 200, 200);
+      editor.createAssets([{ id: 'asset:logo', type: 'image', props: { w: 400, h: 200, name: 'logo.png', isAnimated: false, mimeType: 'image/png', src: canvas.toDataURL('image/png') } }]);
+      editor.createShapes([{ id: 'shape:logo', type: 'image', x: 100, y: 100, props: { w: 400, h: 200, assetId: 'asset:logo' } }]);
+      const at = (x, y) => editor.call('getShapeAtPoint', { x, y, options: { hitInside: true } });
+      const before = at(150, 200);
+      const deadline = performance.now() + 5000;
+      while (at(150, 200) !== null && performance.now() < deadline) await new Promise((r) => setTimeout(r, 50));
+      return { before, clear: at(150, 200), solid: at(400, 200) };
+    });
+    assert.deepEqual(result, { before: 'shape:logo', clear: null, solid: 'shape:logo' });
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});

@@ -1,6 +1,7 @@
 #include "shapes/image/image_util.hpp"
 
 #include "editor/editor.hpp"
+#include "shapes/image/alpha_masks.hpp"
 #include "shapes/resize_box.hpp"
 #include "shapes/svg_text.hpp"
 
@@ -130,6 +131,11 @@ std::optional<ShapeSvg> ImageShapeUtil::to_svg(Editor& editor, const ShapeRecord
     image_el += " data-penvas-asset=\"";
     append_escaped(image_el, asset->id);
     image_el += '"';
+    // The page sends the alpha of images that can be see-through and can be
+    // picked; the locked screenshot never is, so its decode is spared.
+    if (mime_type_has_alpha(image->mimeType.value_or("")) && !shape.isLocked && !editor.has_locked_ancestor(shape)) {
+      image_el += " data-penvas-alpha=\"1\"";
+    }
   }
   append_attr(image_el, "x", x);
   append_attr(image_el, "y", y);
