@@ -2,7 +2,10 @@
 //   node tools/bench/canvas-bench.mjs
 // 1. pointer move → drawn frame while drawing a stroke over 500 shapes;
 // 2. panning with the wheel over 4000 shapes: wheel event → drawn frame and
-//    the frame's own work.
+//    the frame's own work;
+// 3. box selection (brushing) across 4000 shapes, all in view: pointer
+//    move → drawn frame and the frame's work (the brush query, the selection
+//    change and its outlines).
 // "Drawn" means the frame's DOM work is done (the browser paints after it);
 // figures are the median and 95th percentile in milliseconds.
 import { launchBrowser } from '../../tests/e2e/lib/browser.mjs';
@@ -125,6 +128,21 @@ try {
     const pan = await latencies(panPage, 200, () => panPage.mouse.wheel(12, 9));
     console.log('pan over 4000 shapes: wheel→frame', summary(pan.latency), 'frame work', summary(pan.work), 'mounted', pan.mounted);
     await panPage.close();
+
+    const brushPage = await openWith(4000);
+    await brushPage.evaluate(() => {
+      const editor = window.__markleafTest.state.editor.value;
+      editor.call('setCurrentTool', { id: 'select' });
+      editor.call('setCamera', { camera: { x: 400, y: 400, z: 0.25 } });
+    });
+    await brushPage.waitForTimeout(500);
+    await brushPage.mouse.move(40, 40);
+    await brushPage.mouse.down();
+    const brush = await latencies(brushPage, 200, (i) => brushPage.mouse.move(40 + i * 5, 40 + i * 3));
+    await brushPage.mouse.up();
+    const selected = await brushPage.evaluate(() => window.__markleafTest.state.editor.value.call('getSelectedShapeIds').length);
+    console.log('brush over 4000 shapes: move→frame', summary(brush.latency), 'frame work', summary(brush.work), 'selected at the end', selected);
+    await brushPage.close();
   }
 } finally {
   await browser.close();
