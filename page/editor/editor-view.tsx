@@ -17,13 +17,19 @@ import { EDITOR_OPTIONS, onEditorMount } from './mount-handler.js';
 // for measurements.
 declare const __MARKLEAF_TEST_HOOKS__: boolean;
 
+// `layoutMs`: the style and layout the frame's changes need, forced at once
+// so that measurements can tell it apart from the frame's own work.
+type RecordedFrame = FrameInfo & { layoutMs: number };
+
 function frameRecorder(): MountOptions {
   if (!__MARKLEAF_TEST_HOOKS__) return {};
-  const frames: FrameInfo[] = [];
-  (window as unknown as { __markleafFrames: FrameInfo[] }).__markleafFrames = frames;
+  const frames: RecordedFrame[] = [];
+  (window as unknown as { __markleafFrames: RecordedFrame[] }).__markleafFrames = frames;
   return {
     onFrame: (info) => {
-      frames.push(info);
+      const before = performance.now();
+      void document.body.offsetHeight;
+      frames.push({ ...info, layoutMs: performance.now() - before });
       if (frames.length > 5000) frames.splice(0, 1000);
     },
   };

@@ -16,6 +16,7 @@ const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
 };
+const split = (r) => ({ core: summary(r.core), page: summary(r.page), layout: summary(r.layout) });
 const summary = (values) => ({ n: values.length, median: +percentile(values, 50).toFixed(2), p95: +percentile(values, 95).toFixed(2) });
 
 const variant = buildPageVariant({ MARKLEAF_TEST_HOOKS: '1' });
@@ -78,7 +79,7 @@ async function firstDraw(count) {
     editor.run({ history: 'ignore' }, [{ method: 'createShapes', args: { shapes } }]);
     await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
     const f = window.__markleafFrames[0];
-    return { work: f.end - f.start, mounted: window.__markleafFrames.at(-1).mountedShapes };
+    return { work: f.end - f.start, core: f.coreMs, layout: f.layoutMs, mounted: window.__markleafFrames.at(-1).mountedShapes };
   }, count);
   await page.close();
   return frame;
@@ -96,7 +97,14 @@ async function latencies(page, moves, act) {
   await page.waitForTimeout(200);
   return page.evaluate(() => {
     const frames = window.__markleafFrames;
-    const result = { latency: [], work: frames.map((f) => f.end - f.start), mounted: frames.at(-1)?.mountedShapes ?? 0 };
+    const result = {
+      latency: [],
+      work: frames.map((f) => f.end - f.start),
+      core: frames.map((f) => f.coreMs ?? 0),
+      page: frames.map((f) => f.end - f.start - (f.coreMs ?? 0)),
+      layout: frames.map((f) => f.layoutMs ?? 0),
+      mounted: frames.at(-1)?.mountedShapes ?? 0,
+    };
     for (const t of window.__events) {
       const frame = frames.find((f) => f.start >= t);
       if (frame) result.latency.push(frame.end - t);
@@ -109,7 +117,7 @@ try {
   for (const count of [500, 4000]) {
     const runs = [];
     for (let i = 0; i < 3; i++) runs.push(await firstDraw(count));
-    console.log(`first draw of ${count} shapes: frame work`, runs.map((r) => +r.work.toFixed(1)), 'mounted', runs[0].mounted);
+    console.log(`first draw of ${count} shapes: frame work`, runs.map((r) => +r.work.toFixed(1)), 'of it in core calls (text measuring included)', runs.map((r) => +r.core.toFixed(1)), 'then style and layout', runs.map((r) => +r.layout.toFixed(1)), 'mounted', runs[0].mounted);
   }
   const drawPage = await openWith(500);
   if (!(await hasInput(drawPage))) {
@@ -121,12 +129,14 @@ try {
     const draw = await latencies(drawPage, 200, (i) => drawPage.mouse.move(200 + i * 3, 300 + 80 * Math.sin(i / 10)));
     await drawPage.mouse.up();
     console.log('draw over 500 shapes: move→frame', summary(draw.latency), 'frame work', summary(draw.work), 'mounted', draw.mounted);
+    console.log('  of the frame work:', JSON.stringify(split(draw)));
     await drawPage.close();
 
     const panPage = await openWith(4000);
     await panPage.mouse.move(600, 400);
     const pan = await latencies(panPage, 200, () => panPage.mouse.wheel(12, 9));
     console.log('pan over 4000 shapes: wheel→frame', summary(pan.latency), 'frame work', summary(pan.work), 'mounted', pan.mounted);
+    console.log('  of the frame work:', JSON.stringify(split(pan)));
     await panPage.close();
 
     const brushPage = await openWith(4000);
@@ -136,12 +146,15 @@ try {
       editor.call('setCamera', { camera: { x: 400, y: 400, z: 0.25 } });
     });
     await brushPage.waitForTimeout(500);
-    await brushPage.mouse.move(40, 40);
+    // From empty canvas above and left of the grid, across most of it.
+    const box = await brushPage.evaluate(() => document.querySelector('.penvas-canvas').getBoundingClientRect().toJSON());
+    await brushPage.mouse.move(box.left + 10, box.top + 10);
     await brushPage.mouse.down();
-    const brush = await latencies(brushPage, 200, (i) => brushPage.mouse.move(40 + i * 5, 40 + i * 3));
+    const brush = await latencies(brushPage, 200, (i) => brushPage.mouse.move(box.left + 10 + i * 4, box.top + 10 + i * 2.5));
     await brushPage.mouse.up();
     const selected = await brushPage.evaluate(() => window.__markleafTest.state.editor.value.call('getSelectedShapeIds').length);
     console.log('brush over 4000 shapes: move→frame', summary(brush.latency), 'frame work', summary(brush.work), 'selected at the end', selected);
+    console.log('  of the frame work:', JSON.stringify(split(brush)));
     await brushPage.close();
   }
 } finally {

@@ -40,13 +40,25 @@ export class CanvasApi {
   private readonly missing = new Set<string>();
   // The canvas box, for the viewport when the core cannot say.
   screen = { x: 0, y: 0, w: 1080, h: 720 };
+  // Milliseconds spent inside the core since the count was last reset, so a
+  // frame's cost can be split between the core and the page.
+  coreMs = 0;
 
   constructor(readonly editor: PenvasEditor) {}
+
+  private invoke(method: string, args: object): ReturnType<PenvasEditor['call']> {
+    const start = performance.now();
+    try {
+      return this.editor.call(method, args);
+    } finally {
+      this.coreMs += performance.now() - start;
+    }
+  }
 
   private optional<T>(method: string, args: object, fallback: () => T): T {
     if (this.missing.has(method)) return fallback();
     try {
-      return this.editor.call(method, args) as unknown as T;
+      return this.invoke(method, args) as unknown as T;
     } catch (error) {
       if (!(error instanceof Error) || !UNKNOWN_METHOD.test(error.message)) throw error;
       this.missing.add(method);
@@ -55,10 +67,10 @@ export class CanvasApi {
   }
 
   renderingShapes(): RenderingShape[] {
-    return this.editor.call('getRenderingShapes') as unknown as RenderingShape[];
+    return this.invoke('getRenderingShapes', {}) as unknown as RenderingShape[];
   }
   shapeSvgs(ids: string[], zoom: number, darkMode: boolean): Record<string, ShapeSvg | null> {
-    return this.editor.call('getShapeSvg', { ids, zoom, darkMode }) as unknown as Record<string, ShapeSvg | null>;
+    return this.invoke('getShapeSvg', { ids, zoom, darkMode }) as unknown as Record<string, ShapeSvg | null>;
   }
   camera(): Camera {
     return this.optional('getCamera', {}, () => ({ x: 0, y: 0, z: 1 }));
@@ -88,7 +100,7 @@ export class CanvasApi {
   }
   editingShapeId(): string | null {
     return this.optional('getEditingShapeId', {}, () => {
-      const state = this.editor.call('getCurrentPageState') as { editingShapeId?: string | null };
+      const state = this.invoke('getCurrentPageState', {}) as { editingShapeId?: string | null };
       return state.editingShapeId ?? null;
     });
   }

@@ -24,6 +24,9 @@ export interface FrameInfo {
   // performance.now() when the frame's work began and ended.
   start: number;
   end: number;
+  // Of that, the time spent inside the core (the rest is the page's own
+  // work: DOM patching and the style and layout it forces).
+  coreMs: number;
   mountedShapes: number;
 }
 
@@ -193,6 +196,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
   // --- frames --------------------------------------------------------------
   const draw = () => {
     const start = performance.now();
+    api.coreMs = 0;
     const nowDark = isDark();
     if (nowDark !== dark) {
       if (dark !== null) layer.invalidateAll();
@@ -234,7 +238,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
       element.style.cursor = cursor;
     }
     const end = performance.now();
-    options.onFrame?.({ start, end, mountedShapes: layer.mountedCount });
+    options.onFrame?.({ start, end, coreMs: api.coreMs, mountedShapes: layer.mountedCount });
   };
 
   let frame = 0;
