@@ -137,6 +137,9 @@ class Editor {
   Editor& delete_shapes(const std::vector<std::string>& ids);
   Editor& reparent_shapes(const std::vector<std::string>& ids, const std::string& parent_id,
                           std::optional<std::string> insert_after = std::nullopt);
+  // Moves the shapes by a page-space offset (turned into each parent's
+  // space); locked shapes stay.
+  Editor& nudge_shapes(const std::vector<std::string>& ids, Vec2 offset);
 
   [[nodiscard]] const ShapeRecord* get_shape(std::string_view id) const { return store_.get_as<ShapeRecord>(id); }
   [[nodiscard]] const std::unordered_set<std::string>& get_current_page_shape_ids() const;

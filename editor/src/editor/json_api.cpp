@@ -189,6 +189,26 @@ void add_store_handlers(ApiTable& out) {
          e.select(id_list(a.at("ids"), "Editor.select: must provide an array of shape ids"));
          return nullptr;
        }},
+      {"setSelectedShapes",
+       [](Editor& e, Host&, const Json& a) -> Json {
+         e.set_selected_shapes(id_list(a.at("ids"), "Editor.setSelectedShapes: must provide an array of shape ids"));
+         return nullptr;
+       }},
+      {"deselect",
+       [](Editor& e, Host&, const Json& a) -> Json {
+         e.deselect(id_list(a.at("ids"), "Editor.deselect: must provide an array of shape ids"));
+         return nullptr;
+       }},
+      {"nudgeShapes",
+       [](Editor& e, Host&, const Json& a) -> Json {
+         const Json& offset = a.at("offset");
+         if (!offset.is_object() || !offset.value("x", Json()).is_number() || !offset.value("y", Json()).is_number()) {
+           throw std::invalid_argument("Editor.nudgeShapes: offset must be an object {x, y}");
+         }
+         e.nudge_shapes(id_list(a.at("ids"), "Editor.nudgeShapes: must provide an array of shape ids"),
+                        Vec2{offset["x"].get<double>(), offset["y"].get<double>()});
+         return nullptr;
+       }},
       {"getDocumentSettings",
        [](Editor& e, Host&, const Json&) -> Json { return record_to_json(e.get_document_settings()); }},
       {"updateDocumentSettings",

@@ -65,14 +65,8 @@ std::optional<ShapeRecord> ShapeBehaviour::on_resize(Editor&, const ShapeRecord&
   const auto* before = std::get_if<GeoProps>(&initial.props);
   if (before == nullptr) return std::nullopt;
   // The grown height (room a label took) becomes part of the new height.
-  const ResizedBox box = resize_box(before->w, before->h + before->growY, initial.rotation, info);
-  ShapeRecord out = initial;
-  out.x = box.x;
-  out.y = box.y;
-  auto& props = std::get<GeoProps>(out.props);
-  props.w = box.w;
-  props.h = box.h;
-  props.growY = 0;
+  ShapeRecord out = resized_by_box<GeoProps>(initial, info, before->w, before->h + before->growY);
+  std::get<GeoProps>(out.props).growY = 0;
   return out;
 }
 

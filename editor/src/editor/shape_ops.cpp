@@ -289,6 +289,27 @@ Editor& Editor::delete_shapes(const std::vector<std::string>& ids) {
   return *this;
 }
 
+Editor& Editor::nudge_shapes(const std::vector<std::string>& ids, Vec2 offset) {
+  if (ids.empty() || (offset.x == 0 && offset.y == 0)) return *this;
+  std::vector<ShapePartial> updates;
+  for (const auto& id : ids) {
+    const ShapeRecord* shape = get_shape(id);
+    if (shape == nullptr || shape->isLocked || has_locked_ancestor(*shape)) continue;
+    const Mat parent = shape->parentId.starts_with("shape:") ? get_shape_page_transform(shape->parentId) : Mat{};
+    const Mat inverse = parent.inverted();
+    const PagePoint a = inverse.apply({0, 0});
+    const PagePoint b = inverse.apply({offset.x, offset.y});
+    ShapePartial partial;
+    partial.id = id;
+    partial.type = std::string(shape->type());
+    partial.x = shape->x + (b.x - a.x);
+    partial.y = shape->y + (b.y - a.y);
+    updates.push_back(std::move(partial));
+  }
+  if (!updates.empty()) update_shapes(updates);
+  return *this;
+}
+
 Editor& Editor::reparent_shapes(const std::vector<std::string>& ids, const std::string& parent_id,
                                 std::optional<std::string> insert_after) {
   run(

@@ -171,6 +171,30 @@ TEST_F(ShapeOps, ReparentingKeepsPagePositionAndRefusesCycles) {
   EXPECT_EQ(editor.get_shape("shape:f")->parentId, "page:page");
 }
 
+TEST_F(ShapeOps, NudgingMovesInPageSpaceThroughTurnedParentsAndLeavesLockedShapes) {
+  ShapePartial frame;
+  frame.id = "shape:f";
+  frame.type = "frame";
+  frame.x = 100;
+  frame.y = 50;
+  frame.rotation = 1.5707963267948966;  // a quarter turn
+  frame.props = {{"w", 400}, {"h", 400}};
+  ShapePartial locked = geo("shape:locked", 600, 600);
+  locked.isLocked = true;
+  editor.create_shapes({frame, geo("shape:free", 600, 0), locked});
+  editor.reparent_shapes({"shape:free"}, "shape:f");
+  ShapePartial inside = geo("shape:in", 10, 10);
+  inside.parentId = "shape:f";
+  editor.create_shape(inside);
+  const auto page_origin = [&](const char* id) { return editor.get_shape_page_transform(id).apply({0, 0}); };
+  const PagePoint in_before = page_origin("shape:in");
+  editor.nudge_shapes({"shape:in", "shape:free", "shape:locked"}, {10, -5});
+  const PagePoint in_after = page_origin("shape:in");
+  EXPECT_NEAR(in_after.x - in_before.x, 10, 1e-9);
+  EXPECT_NEAR(in_after.y - in_before.y, -5, 1e-9);
+  EXPECT_EQ(editor.get_shape("shape:locked")->x, 600);
+}
+
 TEST_F(ShapeOps, PagesKeepTheirSessionStateConsistent) {
   const auto second = editor.create_page("Page 2");
   ASSERT_TRUE(second);

@@ -27,13 +27,21 @@ const CORNERS: Record<string, [number, number]> = {
 
 export class Overlay {
   readonly group: SVGGElement;
-  private key = '';
+  // Outlines stay in their own group and are patched in place: a box
+  // selection across thousands of shapes changes a few of them per move.
+  private readonly outlines: SVGGElement;
+  private readonly controls: SVGGElement;
+  private outlineBoxes: Box[] = [];
+  private controlsKey = '';
 
   constructor(doc: Document) {
     this.group = doc.createElementNS(SVG_NS, 'g');
     this.group.setAttribute('class', 'penvas-overlay');
     this.group.setAttribute('fill', 'none');
     this.group.setAttribute('stroke', ACCENT);
+    this.outlines = doc.createElementNS(SVG_NS, 'g');
+    this.controls = doc.createElementNS(SVG_NS, 'g');
+    this.group.append(this.outlines, this.controls);
   }
 
   render(
@@ -45,20 +53,40 @@ export class Overlay {
     darkMode = false,
   ): void {
     const boxes = hiddenWhileEditing ? [] : selected.filter((b): b is Box => b !== null);
+    this.renderOutlines(boxes);
     const shown = hiddenWhileEditing ? null : controls;
-    const key = JSON.stringify([boxes, brush, shown, shown ? zoom : 0, darkMode]);
-    if (key === this.key) return;
-    this.key = key;
+    const key = JSON.stringify([brush, shown, shown ? zoom : 0, darkMode]);
+    if (key === this.controlsKey) return;
+    this.controlsKey = key;
     const doc = this.group.ownerDocument;
-    this.group.replaceChildren();
-    for (const box of boxes) this.group.appendChild(rect(doc, box, 'penvas-selection'));
-    if (shown) this.group.appendChild(selectionBox(doc, shown, zoom, darkMode));
+    this.controls.replaceChildren();
+    if (shown) this.controls.appendChild(selectionBox(doc, shown, zoom, darkMode));
     if (brush) {
       const element = rect(doc, brush, 'penvas-brush');
       element.setAttribute('fill', 'rgba(49, 130, 237, 0.08)');
-      this.group.appendChild(element);
+      this.controls.appendChild(element);
     }
   }
+
+  private renderOutlines(boxes: Box[]): void {
+    const doc = this.group.ownerDocument;
+    const elements = this.outlines.children;
+    for (let i = 0; i < boxes.length; i++) {
+      const box = boxes[i] as Box;
+      const element = elements[i];
+      if (!element) {
+        this.outlines.appendChild(rect(doc, box, 'penvas-selection'));
+      } else if (!sameBox(this.outlineBoxes[i], box)) {
+        place(element as SVGRectElement, box);
+      }
+    }
+    while (elements.length > boxes.length) this.outlines.lastElementChild?.remove();
+    this.outlineBoxes = boxes;
+  }
+}
+
+function sameBox(a: Box | undefined, b: Box): boolean {
+  return a !== undefined && a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h;
 }
 
 function selectionBox(doc: Document, controls: SelectionControls, zoom: number, darkMode: boolean): SVGGElement {
@@ -87,11 +115,15 @@ function selectionBox(doc: Document, controls: SelectionControls, zoom: number, 
 function rect(doc: Document, box: Box, className: string): SVGRectElement {
   const element = doc.createElementNS(SVG_NS, 'rect');
   element.setAttribute('class', className);
+  place(element, box);
+  element.setAttribute('stroke-width', '1.5');
+  element.setAttribute('vector-effect', 'non-scaling-stroke');
+  return element;
+}
+
+function place(element: SVGRectElement, box: Box): void {
   element.setAttribute('x', String(box.x));
   element.setAttribute('y', String(box.y));
   element.setAttribute('width', String(Math.max(0, box.w)));
   element.setAttribute('height', String(Math.max(0, box.h)));
-  element.setAttribute('stroke-width', '1.5');
-  element.setAttribute('vector-effect', 'non-scaling-stroke');
-  return element;
 }

@@ -154,3 +154,26 @@ test('a pasted image with a see-through margin lets presses through it once it h
     await page.close();
   }
 });
+
+test('selection outlines follow the selection as it grows, moves and shrinks', async () => {
+  const { page, errors } = await openEditor();
+  try {
+    const outlines = () =>
+      page.evaluate(async () => {
+        await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
+        return [...document.querySelectorAll('.penvas-overlay rect.penvas-selection')].map((r) => ['x', 'y', 'width'].map((a) => Number(r.getAttribute(a))));
+      });
+    const call = (method, args) => page.evaluate(([method, args]) => window.__markleafTest.state.editor.value.call(method, args), [method, args]);
+    await call('createShapes', { shapes: [0, 1, 2].map((i) => ({ id: `shape:b${i}`, type: 'geo', x: 100 + i * 150, y: 100, props: { w: 100, h: 80 } })) });
+    await call('setSelectedShapes', { ids: ['shape:b0', 'shape:b1', 'shape:b2'] });
+    assert.deepEqual(await outlines(), [[100, 100, 100], [250, 100, 100], [400, 100, 100]]);
+    await call('updateShapes', { shapes: [{ id: 'shape:b1', type: 'geo', x: 260 }] });
+    await call('setSelectedShapes', { ids: ['shape:b1', 'shape:b2'] });
+    assert.deepEqual(await outlines(), [[260, 100, 100], [400, 100, 100]]);
+    await call('setSelectedShapes', { ids: [] });
+    assert.deepEqual(await outlines(), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});

@@ -114,14 +114,7 @@ std::optional<ShapeRecord> FrameShapeUtil::on_resize(Editor&, const ShapeRecord&
                                                      const ResizeInfo& info) const {
   if (!std::holds_alternative<FrameProps>(initial.props)) return std::nullopt;
   const FrameProps& props = frame_props(initial);
-  const ResizedBox box = resize_box(props.w, props.h, initial.rotation, info);
-  ShapeRecord out = initial;
-  out.x = box.x;
-  out.y = box.y;
-  auto& next = std::get<FrameProps>(out.props);
-  next.w = box.w;
-  next.h = box.h;
-  return out;
+  return resized_by_box<FrameProps>(initial, info, props.w, props.h);
 }
 
 std::optional<ShapeSvg> FrameShapeUtil::to_svg(Editor& editor, const ShapeRecord& shape,

@@ -61,13 +61,8 @@ std::optional<ShapeRecord> ImageShapeUtil::on_resize(Editor&, const ShapeRecord&
                                                      const ResizeInfo& info) const {
   if (!std::holds_alternative<ImageProps>(initial.props)) return std::nullopt;
   const ImageProps& before = image_props(initial);
-  const ResizedBox box = resize_box(before.w, before.h, initial.rotation, info);
-  ShapeRecord out = initial;
-  out.x = box.x;
-  out.y = box.y;
+  ShapeRecord out = resized_by_box<ImageProps>(initial, info, before.w, before.h);
   ImageProps& props = std::get<ImageProps>(out.props);
-  props.w = box.w;
-  props.h = box.h;
   props.flipX = (info.scale_x < 0 && !before.flipX) || (info.scale_x > 0 && before.flipX);
   props.flipY = (info.scale_y < 0 && !before.flipY) || (info.scale_y > 0 && before.flipY);
   if (props.crop) {
