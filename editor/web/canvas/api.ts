@@ -1,7 +1,7 @@
 // Typed calls to the parts of the core's API that the canvas uses.
 import type { PenvasEditor } from '../core';
 import type { Box, JsonObject } from '../types';
-import type { SelectionControls } from './overlay';
+import type { SelectionControls, SnapIndicators } from './overlay';
 
 export interface RenderingShape {
   id: string;
@@ -100,6 +100,10 @@ export class CanvasApi {
   // The selection box and its handles; null when the select tool shows none.
   selectionControls(): SelectionControls | null {
     return this.optional('getSelectionControls', {}, () => null);
+  }
+  // What the current drag has lined up with; empty when it snaps to nothing.
+  snapIndicators(): SnapIndicators {
+    return this.optional('getSnapIndicators', {}, () => ({ points: [], gaps: [] }));
   }
 }
 
