@@ -47,6 +47,12 @@ TEST(BoundsSnapping, TheClosestPointOrGapWinsPerAxisWithinTheThreshold) {
     EXPECT_NEAR(r.nudge.x, c.nudge.x, 1e-9);
     EXPECT_NEAR(r.nudge.y, c.nudge.y, 1e-9);
   }
+  // A box standing between two others splits their gap: with three in a
+  // row, 300 beyond the third (the first-to-third spacing) is no target,
+  // 100 beyond it (the neighbours' spacing) is.
+  const SnapScene row = scene_of({{0, 0, 100, 100}, {200, 0, 100, 100}, {400, 0, 100, 100}});
+  EXPECT_EQ(snap_box(row, {797, 25, 50, 50}).nudge, (Vec2{0, 0}));
+  EXPECT_EQ(snap_box(row, {603, 25, 50, 50}).nudge, (Vec2{-3, 0}));
 }
 
 TEST(BoundsSnapping, IndicatorsShowWhatTheNudgedSelectionLinesUpWith) {

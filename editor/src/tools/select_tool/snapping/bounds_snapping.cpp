@@ -147,11 +147,29 @@ std::vector<PagePoint> moved(std::span<const PagePoint> points, Vec2 by) {
   return out;
 }
 
+// Pairs of neighbours only: a box standing in the space between two others
+// splits it, so spacing is matched between neighbours rather than across
+// whole rows (which would also offer many more, mostly meaningless, gaps).
 std::vector<SceneGap> gaps_along_x(std::span<const Box> boxes) {
   std::vector<SceneGap> gaps;
+  std::vector<const Box*> right;
+  std::vector<const Box*> kept;
   for (const Box& a : boxes) {
+    right.clear();
+    kept.clear();
     for (const Box& b : boxes) {
-      if (max_x(a) < b.x && overlaps_across(a, b)) gaps.push_back({a, b});
+      if (max_x(a) < b.x && overlaps_across(a, b)) right.push_back(&b);
+    }
+    std::sort(right.begin(), right.end(), [](const Box* l, const Box* r) { return l->x < r->x; });
+    for (const Box* b : right) {
+      const double lo = std::max(a.y, b->y);
+      const double hi = std::min(max_y(a), max_y(*b));
+      const bool split = std::any_of(kept.begin(), kept.end(), [&](const Box* c) {
+        return max_x(*c) <= b->x && c->y < hi && lo < max_y(*c);
+      });
+      if (split) continue;
+      kept.push_back(b);
+      gaps.push_back({a, *b});
     }
   }
   return gaps;
