@@ -283,6 +283,22 @@ TEST_F(SnappingFlowTest, EscapeDuringAnAltDragLeavesTheDocumentAndUndoStackAsThe
   EXPECT_EQ(editor.get_path(), "select.idle");
 }
 
+TEST_F(SnappingFlowTest, AFullPageTurnsAnAltDragIntoAPlainMove) {
+  box("shape:a", 0, 0);
+  std::vector<ShapePartial> filler;
+  for (std::size_t i = 1; i < Editor::kMaxShapesPerPage; ++i) filler.push_back(geo("shape:f" + std::to_string(i), 5000, 0));
+  editor.create_shapes(filler);
+  ASSERT_EQ(editor.get_current_page_shape_ids().size(), Editor::kMaxShapesPerPage);
+  const Press alt = with_modifiers({.alt = true});
+  down(50, 50);
+  move(80, 50, alt);
+  move(110, 50, alt);
+  up(110, 50, alt);
+  EXPECT_EQ(editor.get_current_page_shape_ids().size(), Editor::kMaxShapesPerPage);
+  EXPECT_EQ(position("shape:a").x, 60);
+  EXPECT_EQ(editor.get_instance_state().duplicateProps, std::nullopt);
+}
+
 TEST_F(SnappingFlowTest, DuplicatingCopiesDescendantsAboveTheOriginalsAndSkipsLockedShapes) {
   box("shape:a", 0, 0);
   box("shape:top", 500, 0);
