@@ -4,7 +4,9 @@
 #include "editor/resize_options.hpp"
 #include "editor/shape_behaviour.hpp"
 #include "editor/shape_index.hpp"
+#include "editor/snap_indicators.hpp"
 #include "editor/transform.hpp"
+#include "geometry/vec2.hpp"
 #include "history/history_manager.hpp"
 #include "penvas/host.hpp"
 #include "shapes/image/alpha_masks.hpp"
@@ -156,6 +158,24 @@ class Editor {
   // cannot resize only moves with the scaled centre. Non-finite factors
   // count as 1. Nothing happens in read-only mode (resize_shape.cpp).
   Editor& resize_shape(const std::string& id, Vec2 scale, const ResizeShapeOptions& options = {});
+  // Copies the shapes (with their descendants, under new ids) just above the
+  // originals, moved by the page offset, and selects the copies. Locked
+  // shapes are left out; nothing happens when the page cannot take the
+  // copies. Returns the ids of the top-level copies (duplicate_shapes.cpp).
+  std::vector<std::string> duplicate_shapes(const std::vector<std::string>& ids,
+                                            std::optional<Vec2> offset = std::nullopt);
+  // After shapes moved, resized or turned: children no longer overlapping
+  // their frame leave it, and moved shapes join the topmost frame they now
+  // overlap (frame_membership.cpp).
+  Editor& recheck_frame_membership(const std::vector<std::string>& moved_ids);
+
+  // --- snap indicators (what a snapping drag lined up with) -----------------
+  [[nodiscard]] const SnapIndicators& get_snap_indicators() const { return snap_indicators_; }
+  Editor& set_snap_indicators(SnapIndicators indicators) {
+    snap_indicators_ = std::move(indicators);
+    return *this;
+  }
+  Editor& clear_snap_indicators() { return set_snap_indicators({}); }
 
   // --- assets -------------------------------------------------------------
   Editor& create_assets(const std::vector<AssetRecord>& assets);
@@ -312,6 +332,7 @@ class Editor {
   // Made on first use; shared so that this header needs no complete type.
   std::shared_ptr<SpatialIndex> spatial_;
   ImageAlphaMasks alpha_masks_;
+  SnapIndicators snap_indicators_;
   // Last, so that the tools go before the records they work on.
   std::unique_ptr<EditorInput> input_;
 };

@@ -76,6 +76,48 @@ Json selection_controls_json(Editor& editor) {
               {"handles", std::move(handles)}};
 }
 
+Json point_json(PagePoint p) { return Json{{"x", p.x}, {"y", p.y}}; }
+
+Json snap_indicators_json(const SnapIndicators& indicators) {
+  Json points = Json::array();
+  for (const auto& line : indicators.points) {
+    Json ps = Json::array();
+    for (const auto& p : line.points) ps.push_back(point_json(p));
+    points.push_back(Json{{"id", line.id}, {"points", std::move(ps)}});
+  }
+  Json gaps = Json::array();
+  for (const auto& run : indicators.gaps) {
+    Json gs = Json::array();
+    for (const auto& g : run.gaps) {
+      gs.push_back(Json{{"startEdge", Json::array({point_json(g.start_edge[0]), point_json(g.start_edge[1])})},
+                        {"endEdge", Json::array({point_json(g.end_edge[0]), point_json(g.end_edge[1])})}});
+    }
+    gaps.push_back(Json{{"id", run.id},
+                        {"direction", run.direction == GapDirection::horizontal ? "horizontal" : "vertical"},
+                        {"gaps", std::move(gs)}});
+  }
+  return Json{{"points", std::move(points)}, {"gaps", std::move(gaps)}};
+}
+
+Json duplicate_shapes(Editor& editor, const Json& args) {
+  const auto ids = args.find("ids");
+  if (ids == args.end() || !ids->is_array()) throw std::invalid_argument("duplicateShapes: ids must be an array");
+  std::vector<std::string> list;
+  for (const auto& id : *ids) {
+    if (!id.is_string()) throw std::invalid_argument("duplicateShapes: ids must be strings");
+    list.push_back(id.get<std::string>());
+  }
+  std::optional<Vec2> offset;
+  if (const auto o = args.find("offset"); o != args.end() && !o->is_null()) {
+    if (!o->is_object()) throw std::invalid_argument("duplicateShapes: offset must be an object {x, y}");
+    offset = Vec2{number_at(*o, "x", "duplicateShapes: offset.x"), number_at(*o, "y", "duplicateShapes: offset.y")};
+    if (!std::isfinite(offset->x) || !std::isfinite(offset->y)) {
+      throw std::invalid_argument("duplicateShapes: offset must be finite");
+    }
+  }
+  return editor.duplicate_shapes(list, offset);
+}
+
 }  // namespace
 
 void add_transform_handlers(ApiTable& table) {
@@ -84,6 +126,13 @@ void add_transform_handlers(ApiTable& table) {
   // by −rotation) and the handles that show on it.
   table.emplace("getSelectionControls",
                 [](Editor& e, Host&, const Json&) -> Json { return selection_controls_json(e); });
+  // What the current drag snapped to, in page space: lines through aligned
+  // points and runs of equal gaps.
+  table.emplace("getSnapIndicators",
+                [](Editor& e, Host&, const Json&) -> Json { return snap_indicators_json(e.get_snap_indicators()); });
+  // Copies of the shapes just above them (moved by `offset` when given),
+  // selected; answers the copies' ids.
+  table.emplace("duplicateShapes", [](Editor& e, Host&, const Json& a) -> Json { return duplicate_shapes(e, a); });
 }
 
 }  // namespace penvas

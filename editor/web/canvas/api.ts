@@ -2,7 +2,7 @@
 import type { PenvasEditor } from '../core';
 import type { Box, JsonObject } from '../types';
 import type { AlphaMask } from './asset_urls';
-import type { SelectionControls } from './overlay';
+import type { SelectionControls, SnapIndicators } from './overlay';
 
 export interface RenderingShape {
   id: string;
@@ -122,6 +122,10 @@ export class CanvasApi {
     } catch (error) {
       console.warn('[penvas] the image\'s transparency was not taken', error);
     }
+  }
+  // What the current drag has lined up with; empty when it snaps to nothing.
+  snapIndicators(): SnapIndicators {
+    return this.optional('getSnapIndicators', {}, () => ({ points: [], gaps: [] }));
   }
 }
 

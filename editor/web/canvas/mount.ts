@@ -226,6 +226,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
       controls ?? null,
       camera.z,
       dark,
+      api.snapIndicators(),
     );
     textEditor.sync(editingId, () => {
       const drawn = element.querySelector(`[data-shape-id="${cssEscape(editingId ?? '')}"] foreignObject *`);

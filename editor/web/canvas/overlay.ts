@@ -1,13 +1,36 @@
 // What the canvas draws over the shapes for the tools: the selection's
-// outlines, the selection box with its corner handles, and the brush
-// rectangle, in page space with strokes that keep their screen width at
-// every zoom.
+// outlines, the selection box with its corner handles, the brush rectangle
+// and the snap lines of a snapping drag, in page space with strokes that
+// keep their screen width at every zoom.
 import type { Box } from '../types';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 const ACCENT = '#3182ed';
+// Snap lines stand out from the selection's blue.
+const SNAP_LIGHT = '#e8590c';
+const SNAP_DARK = '#ff8a3d';
 // The side of a corner handle in screen pixels.
 const HANDLE_SIZE = 8;
+// Half the arm of the × marking a snapped point, in screen pixels.
+const SNAP_CROSS = 2.5;
+// Half the length of a gap's end and centre ticks, in screen pixels.
+const GAP_TICK = 4;
+
+export interface SnapPoint {
+  x: number;
+  y: number;
+}
+
+// Page points on one vertical or horizontal line, and runs of equal gaps
+// (each gap between the facing edges of two boxes), as the core reports them.
+export interface SnapIndicators {
+  points: { id: string; points: SnapPoint[] }[];
+  gaps: {
+    id: string;
+    direction: 'horizontal' | 'vertical';
+    gaps: { startEdge: [SnapPoint, SnapPoint]; endEdge: [SnapPoint, SnapPoint] }[];
+  }[];
+}
 
 // The box around the selection as the core reports it: axis-aligned in a
 // frame turned by `rotation` (radians) about the page origin.
@@ -51,11 +74,13 @@ export class Overlay {
     controls: SelectionControls | null = null,
     zoom = 1,
     darkMode = false,
+    snaps: SnapIndicators | null = null,
   ): void {
     const boxes = hiddenWhileEditing ? [] : selected.filter((b): b is Box => b !== null);
     this.renderOutlines(boxes);
     const shown = hiddenWhileEditing ? null : controls;
-    const key = JSON.stringify([brush, shown, shown ? zoom : 0, darkMode]);
+    const snapped = snaps && (snaps.points.length > 0 || snaps.gaps.length > 0) ? snaps : null;
+    const key = JSON.stringify([brush, shown, shown || snapped ? zoom : 0, darkMode, snapped]);
     if (key === this.controlsKey) return;
     this.controlsKey = key;
     const doc = this.group.ownerDocument;
@@ -66,6 +91,7 @@ export class Overlay {
       element.setAttribute('fill', 'rgba(49, 130, 237, 0.08)');
       this.controls.appendChild(element);
     }
+    if (snapped) this.controls.appendChild(snapLines(doc, snapped, zoom, darkMode));
   }
 
   private renderOutlines(boxes: Box[]): void {
@@ -87,6 +113,52 @@ export class Overlay {
 
 function sameBox(a: Box | undefined, b: Box): boolean {
   return a !== undefined && a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h;
+}
+
+function snapLines(doc: Document, snaps: SnapIndicators, zoom: number, darkMode: boolean): SVGGElement {
+  const group = doc.createElementNS(SVG_NS, 'g');
+  group.setAttribute('class', 'penvas-snap');
+  group.setAttribute('stroke', darkMode ? SNAP_DARK : SNAP_LIGHT);
+  const unit = 1 / Math.max(zoom, 1e-6);
+  const segments: string[] = [];
+  const segment = (a: SnapPoint, b: SnapPoint) => segments.push(`M${a.x},${a.y}L${b.x},${b.y}`);
+  for (const line of snaps.points) {
+    const first = line.points[0];
+    const last = line.points[line.points.length - 1];
+    if (!first || !last) continue;
+    segment(first, last);
+    const r = SNAP_CROSS * unit;
+    for (const p of line.points) {
+      segment({ x: p.x - r, y: p.y - r }, { x: p.x + r, y: p.y + r });
+      segment({ x: p.x - r, y: p.y + r }, { x: p.x + r, y: p.y - r });
+    }
+  }
+  const t = GAP_TICK * unit;
+  for (const run of snaps.gaps) {
+    const across = run.direction === 'horizontal';
+    for (const gap of run.gaps) {
+      // Across the middle of the facing edges, with a tick at each end and
+      // one halfway.
+      const start = midpoint(gap.startEdge[0], gap.startEdge[1]);
+      const end = midpoint(gap.endEdge[0], gap.endEdge[1]);
+      const centre = midpoint(start, end);
+      segment(start, end);
+      for (const p of [start, end, centre]) {
+        if (across) segment({ x: p.x, y: p.y - t }, { x: p.x, y: p.y + t });
+        else segment({ x: p.x - t, y: p.y }, { x: p.x + t, y: p.y });
+      }
+    }
+  }
+  const path = doc.createElementNS(SVG_NS, 'path');
+  path.setAttribute('d', segments.join(''));
+  path.setAttribute('stroke-width', '1');
+  path.setAttribute('vector-effect', 'non-scaling-stroke');
+  group.appendChild(path);
+  return group;
+}
+
+function midpoint(a: SnapPoint, b: SnapPoint): SnapPoint {
+  return { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 };
 }
 
 function selectionBox(doc: Document, controls: SelectionControls, zoom: number, darkMode: boolean): SVGGElement {

@@ -1,6 +1,8 @@
 #include "editor/editor.hpp"
 #include "tools/input_state.hpp"
 #include "tools/select_tool/select_tool.hpp"
+#include "tools/select_tool/snapping/snap_targets.hpp"
+#include "camera/camera_controller.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +96,9 @@ void SelectResizing::on_enter(const TransitionInfo& info, std::string_view) {
 
 void SelectResizing::on_exit(const TransitionInfo&, std::string_view) {
   editor_.set_cursor("default", 0);
+  editor_.clear_snap_indicators();
+  scene_ = SnapScene{};
+  scene_view_.reset();
   shapes_.clear();
   carried_.clear();
 }
@@ -108,8 +113,11 @@ void SelectResizing::update() {
   const bool from_centre = in.alt_key;
   const double rotation = box_.rotation;
 
-  const Vec2 p{in.current_page_point.x - handle_offset_.x, in.current_page_point.y - handle_offset_.y};
+  Vec2 p{in.current_page_point.x - handle_offset_.x, in.current_page_point.y - handle_offset_.y};
   const Vec2 q{in.origin_page_point.x - handle_offset_.x, in.origin_page_point.y - handle_offset_.y};
+  editor_.clear_snap_indicators();
+  // Sides only line up with other shapes' points while they stay upright.
+  if (is_snap_key_on(editor_) && quarter_turns_apart(rotation, 0)) p = p + snap_nudge(p - q, from_centre, locked);
   const PagePoint fraction = handle_fraction(handle);
   const PagePoint o_page = from_centre ? box_.centre() : box_.at(1 - fraction.x, 1 - fraction.y);
   const Vec2 o{o_page.x, o_page.y};
@@ -160,6 +168,37 @@ void SelectResizing::update() {
   pin_frame_children(in.accel_key());
 }
 
+Vec2 SelectResizing::snap_nudge(Vec2 drag, bool from_centre, bool aspect_locked) {
+  const PageBox view = editor_.camera().viewport_page_bounds();
+  if (!scene_view_ || !(*scene_view_ == view)) {
+    scene_ = SnapScene(snap_targets(editor_, editor_.get_selected_shape_ids()));
+    scene_view_ = view;
+  }
+  // Upright (or turned by quarter turns), the box's corners are the page
+  // bounds' corners; which of its sides the handle moves is read from where
+  // the handle sits on them.
+  const PagePoint a = box_.at(0, 0);
+  const PagePoint c = box_.at(1, 1);
+  const Box initial{std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)};
+  const PagePoint fraction = handle_fraction(resize_handle_of(handle_));
+  const PagePoint h = box_.at(fraction.x, fraction.y);
+  const auto side = [](double v, double lo, double size) {
+    if (std::abs(v - lo) < 1e-6) return SnapEdge::min;
+    if (std::abs(v - (lo + size)) < 1e-6) return SnapEdge::max;
+    return SnapEdge::none;
+  };
+  ResizeSnapRequest request;
+  request.initial = initial;
+  request.x_edge = side(h.x, initial.x, initial.w);
+  request.y_edge = side(h.y, initial.y, initial.h);
+  request.drag = drag;
+  request.from_centre = from_centre;
+  request.aspect_locked = aspect_locked;
+  SnapResult result = snap_resize(scene_, request, snap_threshold(editor_));
+  editor_.set_snap_indicators(std::move(result.indicators));
+  return result.nudge;
+}
+
 void SelectResizing::pin_frame_children(bool pin) {
   std::vector<ShapePartial> moves;
   for (const auto& c : carried_) {
@@ -184,6 +223,8 @@ void SelectResizing::on_key_up(const KeyEvent&) { update(); }
 
 void SelectResizing::finish() {
   update();
+  editor_.clear_snap_indicators();
+  if (!shapes_.empty()) editor_.recheck_frame_membership(editor_.get_selected_shape_ids());
   end_transform_interaction(editor_, *parent(), end_);
 }
 

@@ -104,6 +104,11 @@ void SelectRotating::on_key_up(const KeyEvent&) { update(false); }
 
 void SelectRotating::finish() {
   update(true);
+  if (!shapes_.empty()) {
+    std::vector<std::string> turned;
+    for (const auto& t : shapes_) turned.push_back(t.id);
+    editor_.recheck_frame_membership(turned);
+  }
   end_transform_interaction(editor_, *parent(), end_);
 }
 

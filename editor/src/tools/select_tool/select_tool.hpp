@@ -5,9 +5,11 @@
 // the selection from the keyboard, and starting text editing on a double
 // click, resizing and rotating by the handles around the selection.
 
+#include "camera/page_box.hpp"
 #include "editor/selection_box.hpp"
 #include "editor/transform.hpp"
 #include "tools/select_tool/handles.hpp"
+#include "tools/select_tool/snapping/bounds_snapping.hpp"
 #include "tools/state_node.hpp"
 
 #include <optional>
@@ -129,6 +131,13 @@ class SelectTranslating : public StateNode {
     std::string parent_id;
     std::string index;
   };
+  void take_snapshot();
+  // Alt held copies the selection and moves the copies; let go, the copies
+  // go and the originals move again.
+  void sync_cloning();
+  void start_cloning();
+  void stop_cloning();
+  [[nodiscard]] Vec2 snap_nudge(Vec2 movement, AxisLocks locks);
   void update();
   void update_drop_target();
   [[nodiscard]] std::optional<std::string> drop_target_at(PagePoint point) const;
@@ -137,6 +146,17 @@ class SelectTranslating : public StateNode {
   std::string mark_;
   std::vector<Moving> moving_;
   std::optional<std::string> drop_target_;
+  std::vector<std::string> originals_;
+  std::vector<std::string> clones_;
+  bool cloning_ = false;
+  // The page could not take the copies: stays a move until Alt is let go.
+  bool clone_refused_ = false;
+  // The moving shapes' page bounds and snap points at the press.
+  Box start_bounds_;
+  std::vector<PagePoint> start_snap_points_;
+  Vec2 applied_;
+  SnapScene scene_;
+  std::optional<PageBox> scene_view_;
 };
 
 // Drawing a selection box: the selection is what the box touches.
@@ -218,6 +238,9 @@ class SelectResizing : public StateNode {
     PagePoint page_origin;
   };
   void update();
+  // Where the dragged sides land on other shapes' snap points, as a nudge
+  // to the handle's page movement.
+  [[nodiscard]] Vec2 snap_nudge(Vec2 drag, bool from_centre, bool aspect_locked);
   void pin_frame_children(bool pin);
   void finish();
   Editor& editor_;
@@ -231,6 +254,8 @@ class SelectResizing : public StateNode {
   bool can_deform_ = true;
   bool single_text_ = false;
   std::size_t selected_count_ = 0;
+  SnapScene scene_;
+  std::optional<PageBox> scene_view_;
 };
 
 // Dragging a rotate handle: the selection turns about its centre.

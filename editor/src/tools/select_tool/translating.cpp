@@ -1,6 +1,8 @@
 #include "editor/editor.hpp"
 #include "tools/input_state.hpp"
 #include "tools/select_tool/select_tool.hpp"
+#include "tools/select_tool/snapping/snap_targets.hpp"
+#include "camera/camera_controller.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +20,24 @@ Mat parent_inverse(Editor& editor, const std::string& parent_id) {
 }  // namespace
 
 void SelectTranslating::on_enter(const TransitionInfo&, std::string_view) {
+  originals_ = editor_.get_selected_shape_ids();
+  clones_.clear();
+  cloning_ = false;
+  clone_refused_ = false;
+  take_snapshot();
+  if (moving_.empty() || editor_.is_readonly()) {
+    parent()->transition("idle");
+    return;
+  }
+  mark_ = editor_.mark_history_stopping_point("translating");
+  editor_.set_cursor("move");
+  update();
+}
+
+void SelectTranslating::take_snapshot() {
   moving_.clear();
   drop_target_.reset();
+  scene_view_.reset();
   const auto& selected = editor_.get_selected_shape_ids();
   for (const auto& id : selected) {
     const ShapeRecord* shape = editor_.get_shape(id);
@@ -32,12 +50,26 @@ void SelectTranslating::on_enter(const TransitionInfo&, std::string_view) {
     if (ancestor_moves) continue;
     moving_.push_back({id, editor_.get_shape_page_transform(id).apply({0, 0}), shape->parentId, shape->index});
   }
-  if (moving_.empty() || editor_.is_readonly()) {
-    parent()->transition("idle");
-    return;
+  if (moving_.empty()) return;
+
+  std::optional<Box> bounds;
+  for (const auto& m : moving_) {
+    const auto b = editor_.get_shape_page_bounds(m.id);
+    if (!b) continue;
+    if (!bounds) {
+      bounds = *b;
+      continue;
+    }
+    const double x0 = std::min(bounds->x, b->x);
+    const double y0 = std::min(bounds->y, b->y);
+    const double x1 = std::max(bounds->x + bounds->w, b->x + b->w);
+    const double y1 = std::max(bounds->y + bounds->h, b->y + b->h);
+    bounds = Box{x0, y0, x1 - x0, y1 - y0};
   }
-  mark_ = editor_.mark_history_stopping_point("translating");
-  editor_.set_cursor("move");
+  start_bounds_ = bounds.value_or(Box{});
+  start_snap_points_ = moving_.size() == 1 ? shape_snap_points(editor_, *editor_.get_shape(moving_.front().id))
+                                           : box_snap_points(start_bounds_);
+
   // Shapes that start in a frame leave it when the pointer does, even when
   // the first update already lands outside.
   if (const ShapeRecord* first = editor_.get_shape(moving_.front().parent_id); first != nullptr &&
@@ -45,32 +77,88 @@ void SelectTranslating::on_enter(const TransitionInfo&, std::string_view) {
       std::all_of(moving_.begin(), moving_.end(), [&](const Moving& m) { return m.parent_id == first->id; })) {
     drop_target_ = first->id;
   }
-  update();
 }
 
 void SelectTranslating::on_exit(const TransitionInfo&, std::string_view) {
   editor_.set_cursor("default");
+  editor_.clear_snap_indicators();
   moving_.clear();
   drop_target_.reset();
+  scene_ = SnapScene{};
+  scene_view_.reset();
+}
+
+void SelectTranslating::sync_cloning() {
+  const bool alt = editor_.inputs().alt_key;
+  if (!alt) clone_refused_ = false;
+  if (alt && !cloning_ && !clone_refused_) {
+    start_cloning();
+  } else if (!alt && cloning_) {
+    stop_cloning();
+  }
+}
+
+void SelectTranslating::start_cloning() {
+  // From the state at the press, so that the originals stay where they were.
+  editor_.bail_to_mark(mark_);
+  mark_ = editor_.mark_history_stopping_point("translate cloning");
+  clones_ = editor_.duplicate_shapes(originals_);
+  if (clones_.empty()) {
+    clone_refused_ = true;
+  } else {
+    cloning_ = true;
+  }
+  take_snapshot();
+}
+
+void SelectTranslating::stop_cloning() {
+  editor_.bail_to_mark(mark_);
+  mark_ = editor_.mark_history_stopping_point("translate");
+  cloning_ = false;
+  clones_.clear();
+  if (editor_.get_selected_shape_ids() != originals_) editor_.select(originals_);
+  take_snapshot();
+}
+
+Vec2 SelectTranslating::snap_nudge(Vec2 movement, AxisLocks locks) {
+  const PageBox view = editor_.camera().viewport_page_bounds();
+  if (!scene_view_ || !(*scene_view_ == view)) {
+    scene_ = SnapScene(snap_targets(editor_, editor_.get_selected_shape_ids()));
+    scene_view_ = view;
+  }
+  const Box moved{start_bounds_.x + movement.x, start_bounds_.y + movement.y, start_bounds_.w, start_bounds_.h};
+  std::vector<PagePoint> points;
+  points.reserve(start_snap_points_.size());
+  for (const PagePoint& p : start_snap_points_) points.push_back({p.x + movement.x, p.y + movement.y});
+  SnapResult result = snap_translation(scene_, moved, points, snap_threshold(editor_), locks);
+  editor_.set_snap_indicators(std::move(result.indicators));
+  return result.nudge;
 }
 
 void SelectTranslating::update() {
+  sync_cloning();
+  if (moving_.empty()) return;
   const InputState& in = editor_.inputs();
-  double dx = in.current_page_point.x - in.origin_page_point.x;
-  double dy = in.current_page_point.y - in.origin_page_point.y;
+  Vec2 d{in.current_page_point.x - in.origin_page_point.x, in.current_page_point.y - in.origin_page_point.y};
+  AxisLocks locks;
   if (in.shift_key) {
-    if (std::abs(dx) < std::abs(dy)) {
-      dx = 0;
+    if (std::abs(d.x) < std::abs(d.y)) {
+      d.x = 0;
+      locks.x = true;
     } else {
-      dy = 0;
+      d.y = 0;
+      locks.y = true;
     }
   }
+  editor_.clear_snap_indicators();
+  if (is_snap_key_on(editor_) && is_pointer_slow_for_snapping(editor_)) d = d + snap_nudge(d, locks);
+  applied_ = d;
   update_drop_target();
   std::vector<ShapePartial> updates;
   for (const auto& m : moving_) {
     const ShapeRecord* shape = editor_.get_shape(m.id);
     if (shape == nullptr) continue;
-    const PagePoint local = parent_inverse(editor_, shape->parentId).apply({m.page_origin.x + dx, m.page_origin.y + dy});
+    const PagePoint local = parent_inverse(editor_, shape->parentId).apply({m.page_origin.x + d.x, m.page_origin.y + d.y});
     ShapePartial partial;
     partial.id = m.id;
     partial.type = std::string(shape->type());
@@ -142,6 +230,15 @@ void SelectTranslating::on_key_up(const KeyEvent&) { update(); }
 
 void SelectTranslating::finish() {
   update();
+  editor_.clear_snap_indicators();
+  if (cloning_) {
+    // The duplicate action repeats this offset while the copies stay selected.
+    editor_.update_instance_state(
+        Json{{"duplicateProps", {{"shapeIds", clones_}, {"offset", {{"x", applied_.x}, {"y", applied_.y}}}}}});
+  }
+  std::vector<std::string> moved;
+  for (const auto& m : moving_) moved.push_back(m.id);
+  editor_.recheck_frame_membership(moved);
   parent()->transition("idle");
 }
 

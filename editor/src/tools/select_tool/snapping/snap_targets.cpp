@@ -1,0 +1,77 @@
+#include "tools/select_tool/snapping/snap_targets.hpp"
+
+#include "camera/camera_controller.hpp"
+#include "editor/editor.hpp"
+#include "editor/spatial_index.hpp"
+#include "tools/input_state.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace penvas {
+
+namespace {
+
+bool overlaps(const Box& a, const PageBox& b) {
+  return a.x <= b.max_x() && b.x <= a.x + a.w && a.y <= b.max_y() && b.y <= a.y + a.h;
+}
+
+}  // namespace
+
+bool is_snap_key_on(Editor& editor) {
+  return editor.inputs().accel_key() != editor.user_preferences().effective().is_snap_mode;
+}
+
+bool is_pointer_slow_for_snapping(const Editor& editor) {
+  const ScreenVector v = editor.inputs().pointer_velocity;
+  return std::hypot(v.x, v.y) <= kMaxSnappingSpeed;
+}
+
+double snap_threshold(Editor& editor) { return kSnapThresholdPx / editor.camera().zoom_level(); }
+
+std::vector<PagePoint> shape_snap_points(Editor& editor, const ShapeRecord& shape) {
+  const Box local = editor.behaviours().of(shape.type()).local_bounds(editor, shape);
+  const Mat m = editor.get_shape_page_transform(shape.id);
+  std::vector<PagePoint> points;
+  for (const PagePoint& p : box_snap_points(local)) points.push_back(m.apply(p));
+  return points;
+}
+
+std::vector<SnapTarget> snap_targets(Editor& editor, const std::vector<std::string>& selected) {
+  std::vector<SnapTarget> out;
+  if (selected.empty()) return out;
+  std::string parent_id = editor.get_current_page_id();
+  if (const ShapeRecord* first = editor.get_shape(selected.front()); first != nullptr) {
+    const bool shared = std::all_of(selected.begin(), selected.end(), [&](const std::string& id) {
+      const ShapeRecord* s = editor.get_shape(id);
+      return s != nullptr && s->parentId == first->parentId;
+    });
+    if (shared) parent_id = first->parentId;
+  }
+  const PageBox view = editor.camera().viewport_page_bounds();
+  SpatialIndex& index = editor.spatial_index();
+  const auto add = [&](const ShapeRecord& shape) {
+    const auto bounds = index.page_bounds(shape.id);
+    if (!bounds || !overlaps(*bounds, view)) return;
+    out.push_back({*bounds, shape_snap_points(editor, shape)});
+  };
+  const auto visit = [&](const std::string& container, const auto& self) -> void {
+    for (const auto& id : editor.get_sorted_child_ids_for_parent(container)) {
+      if (std::find(selected.begin(), selected.end(), id) != selected.end()) continue;
+      const ShapeRecord* shape = editor.get_shape(id);
+      if (shape == nullptr) continue;
+      if (shape->type() == "group") {
+        self(id, self);
+      } else {
+        add(*shape);
+      }
+    }
+  };
+  visit(parent_id, visit);
+  if (const ShapeRecord* parent = editor.get_shape(parent_id); parent != nullptr && parent->type() == "frame") {
+    add(*parent);
+  }
+  return out;
+}
+
+}  // namespace penvas
