@@ -1,0 +1,119 @@
+// Dragging shapes with the select tool and real mouse and keys: Ctrl snaps
+// an edge onto a neighbour's and shows where, Alt drags a copy away.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { launchBrowser } from '../lib/browser.mjs';
+import { buildPageVariant } from '../lib/page-build.mjs';
+import { startPageServer } from '../lib/server.mjs';
+
+let variant;
+let server;
+let browser;
+
+before(async () => {
+  variant = buildPageVariant({ MARKLEAF_TEST_HOOKS: '1' });
+  server = await startPageServer({}, { dir: variant.dir });
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  variant?.remove();
+});
+
+async function openWithBoxes() {
+  const page = await browser.context.newPage();
+  await page.goto(`${server.url}/index.html`);
+  await page.waitForFunction(() => window.__markleafTest?.state.editorMounted.value === true);
+  await page.evaluate(() => {
+    const editor = window.__markleafTest.state.editor.value;
+    editor.createShapes([
+      { id: 'shape:still', type: 'geo', x: 100, y: 100, props: { w: 100, h: 100, fill: 'solid' } },
+      { id: 'shape:moved', type: 'geo', x: 300, y: 300, props: { w: 100, h: 100, fill: 'solid' } },
+    ]);
+    editor.call('setCamera', { camera: { x: 0, y: 0, z: 1 } });
+    editor.call('setCurrentTool', { id: 'select' });
+  });
+  return page;
+}
+
+const toScreen = (page, point) =>
+  page.evaluate((point) => {
+    const camera = window.__markleafTest.state.editor.value.call('getCamera');
+    const box = document.querySelector('.penvas-canvas').getBoundingClientRect();
+    return { x: box.left + (point.x + camera.x) * camera.z, y: box.top + (point.y + camera.y) * camera.z };
+  }, point);
+
+const shape = (page, id) => page.evaluate((id) => window.__markleafTest.state.editor.value.getShape(id), id);
+
+// Slow steps: snapping waits for the pointer to slow down.
+async function slowMove(page, from, to, steps) {
+  for (let i = 1; i <= steps; i++) {
+    await page.mouse.move(from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
+    await page.waitForTimeout(40);
+  }
+}
+
+test('with Ctrl held a dragged box snaps its left edge onto its neighbour\'s and shows the line; without, it lands where dropped', async () => {
+  const page = await openWithBoxes();
+  try {
+    const from = await toScreen(page, { x: 350, y: 350 });
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    // Left edge 4 units right of the other box's left edge (x 104).
+    const near = await toScreen(page, { x: 154, y: 390 });
+    await slowMove(page, from, near, 10);
+    await page.keyboard.down('Control');
+    await page.mouse.move(near.x + 0.5, near.y);
+    await page.waitForTimeout(100);
+    await page.mouse.move(near.x, near.y);
+    await page.waitForTimeout(100);
+    const indicator = await page.evaluate(() => document.querySelectorAll('.penvas-snap').length);
+    await page.mouse.up();
+    await page.keyboard.up('Control');
+    assert.equal((await shape(page, 'shape:moved')).x, 100);
+    assert.ok(indicator > 0, 'the snap line is drawn while snapping');
+    assert.equal(await page.evaluate(() => document.querySelectorAll('.penvas-snap').length), 0, 'and cleared after the drop');
+
+    // Released modifiers count as held for a moment longer.
+    await page.waitForTimeout(300);
+    // Without Ctrl a drop 4 units beside the other box's right edge stays there.
+    const back = await toScreen(page, { x: 150, y: 390 });
+    await page.mouse.move(back.x, back.y);
+    await page.mouse.down();
+    const again = await toScreen(page, { x: 254, y: 390 });
+    await slowMove(page, back, again, 10);
+    await page.mouse.up();
+    assert.equal((await shape(page, 'shape:moved')).x, 204);
+  } finally {
+    await page.close();
+  }
+});
+
+test('an Alt-drag leaves the box in place and drops a selected copy where the pointer went', async () => {
+  const page = await openWithBoxes();
+  try {
+    const from = await toScreen(page, { x: 350, y: 350 });
+    const to = await toScreen(page, { x: 550, y: 350 });
+    await page.keyboard.down('Alt');
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await slowMove(page, from, to, 8);
+    await page.mouse.up();
+    await page.keyboard.up('Alt');
+    const result = await page.evaluate(() => {
+      const editor = window.__markleafTest.state.editor.value;
+      const ids = editor.getCurrentPageShapeIds();
+      const selected = editor.call('getSelectedShapeIds');
+      return { count: ids.length, selected, copy: editor.getShape(selected[0]) };
+    });
+    assert.equal(result.count, 3);
+    assert.equal((await shape(page, 'shape:moved')).x, 300);
+    assert.notEqual(result.selected[0], 'shape:moved');
+    assert.deepEqual([result.copy.x, result.copy.y], [500, 300]);
+  } finally {
+    await page.close();
+  }
+});
