@@ -64,13 +64,16 @@ void BM_BrushingPointerMove(benchmark::State& state) {
     state.SkipWithError("the drag did not start a selection box");
     return;
   }
+  // Argument 0: the corner stays put, so the query runs but the selection
+  // stays as it is; 1: it wobbles, and the selection changes on every move.
+  const bool wobble = state.range(0) != 0;
   bool flip = false;
   for (auto _ : state) {
-    step(flip ? 901.0 : 907.0, flip ? 563.0 : 557.0);
+    step(flip && wobble ? 901.0 : 907.0, flip && wobble ? 563.0 : 557.0);
     flip = !flip;
   }
   state.counters["selected"] = static_cast<double>(editor.get_selected_shape_ids().size());
 }
-BENCHMARK(BM_BrushingPointerMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrushingPointerMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -215,17 +215,17 @@ const ShapeRecord* Editor::get_shape_at_point(PagePoint point, const HitTestOpti
 
 bool Editor::does_segment_hit_shape(const ShapeRecord& shape, PagePoint a, PagePoint b, double margin) {
   if (is_point_clipped_away(shape, a) && is_point_clipped_away(shape, b)) return false;
-  const HitGeometry g = geometry_of(*this, shape);
   const Mat to_local = get_shape_page_transform(shape.id).inverted();
   const PagePoint la = to_local.apply(a);
   const PagePoint lb = to_local.apply(b);
-  // Quick refusal: the segment's box misses the geometry's grown box.
-  const double grow = margin;
-  const Box& bb = g.bounds;
-  if (std::max(la.x, lb.x) < bb.x - grow || std::min(la.x, lb.x) > bb.x + bb.w + grow ||
-      std::max(la.y, lb.y) < bb.y - grow || std::min(la.y, lb.y) > bb.y + bb.h + grow) {
+  // Refuse a segment whose box misses the shape's grown box before the
+  // geometry is built (a freehand stroke's points are decoded for it).
+  const Box bb = behaviours_.of(shape.type()).local_bounds(*this, shape);
+  if (std::max(la.x, lb.x) < bb.x - margin || std::min(la.x, lb.x) > bb.x + bb.w + margin ||
+      std::max(la.y, lb.y) < bb.y - margin || std::min(la.y, lb.y) > bb.y + bb.h + margin) {
     return false;
   }
+  const HitGeometry g = geometry_of(*this, shape);
   if (g.filled && (distance_to(g, la) <= 0 || distance_to(g, lb) <= 0)) return true;
   std::vector<PagePoint> outline = g.points;
   if (outline.empty()) outline = {{bb.x, bb.y}, {bb.x + bb.w, bb.y}, {bb.x + bb.w, bb.y + bb.h}, {bb.x, bb.y + bb.h}};

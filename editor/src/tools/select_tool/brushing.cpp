@@ -4,6 +4,7 @@
 #include "tools/select_tool/select_tool.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace penvas {
 
@@ -72,8 +73,10 @@ void SelectBrushing::update(bool may_switch) {
     hits.emplace_back(outermost->index, outermost->id);
   }
   std::sort(hits.begin(), hits.end());
+  // A box over a full page holds a thousand shapes: no linear search each.
+  std::unordered_set<std::string> taken(next.begin(), next.end());
   for (const auto& hit : hits) {
-    if (std::find(next.begin(), next.end(), hit.second) == next.end()) next.push_back(hit.second);
+    if (taken.insert(hit.second).second) next.push_back(hit.second);
   }
   editor_.update_instance_state(Json{{"brush", Json{{"x", box.x}, {"y", box.y}, {"w", box.w}, {"h", box.h}}}});
   if (next != editor_.get_selected_shape_ids()) editor_.select(next);
