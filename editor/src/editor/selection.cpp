@@ -1,3 +1,4 @@
+#include "editor/adjacent_shape.hpp"
 #include "editor/editor.hpp"
 
 #include <algorithm>
@@ -70,16 +71,23 @@ void sort_in_reading_order(std::vector<Placed>& shapes) {
 }  // namespace
 
 Editor& Editor::select_adjacent_shape(AdjacentShape which) {
+  const auto next = adjacent_shape_id(*this, which);
   const auto& selected = get_selected_shape_ids();
-  const ShapeRecord* from = selected.empty() ? nullptr : get_shape(selected.back());
-  const std::string parent = from != nullptr ? from->parentId : get_current_page_id();
+  if (next && !(selected.size() == 1 && selected.front() == *next)) set_selected_shapes({*next});
+  return *this;
+}
+
+std::optional<std::string> adjacent_shape_id(Editor& editor, AdjacentShape which) {
+  const auto& selected = editor.get_selected_shape_ids();
+  const ShapeRecord* from = selected.empty() ? nullptr : editor.get_shape(selected.back());
+  const std::string parent = from != nullptr ? from->parentId : editor.get_current_page_id();
   std::vector<Placed> siblings;
-  for (const auto& id : get_sorted_child_ids_for_parent(parent)) {
-    const ShapeRecord* shape = get_shape(id);
-    if (shape == nullptr || shape->isLocked || has_locked_ancestor(*shape)) continue;
-    if (auto bounds = get_shape_page_bounds(id)) siblings.push_back({id, *bounds});
+  for (const auto& id : editor.get_sorted_child_ids_for_parent(parent)) {
+    const ShapeRecord* shape = editor.get_shape(id);
+    if (shape == nullptr || shape->isLocked || editor.has_locked_ancestor(*shape)) continue;
+    if (auto bounds = editor.get_shape_page_bounds(id)) siblings.push_back({id, *bounds});
   }
-  if (siblings.empty()) return *this;
+  if (siblings.empty()) return std::nullopt;
   sort_in_reading_order(siblings);
   const auto at = std::find_if(siblings.begin(), siblings.end(),
                                [&](const Placed& p) { return from != nullptr && p.id == from->id; });
@@ -111,8 +119,7 @@ Editor& Editor::select_adjacent_shape(AdjacentShape which) {
       }
     }
   }
-  if (next && !(selected.size() == 1 && selected.front() == *next)) set_selected_shapes({*next});
-  return *this;
+  return next;
 }
 
 const ShapeRecord* Editor::get_outermost_selectable_shape(const ShapeRecord& shape) const {

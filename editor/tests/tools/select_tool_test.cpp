@@ -268,6 +268,10 @@ TEST_F(SelectToolTest, TabWalksSiblingsInReadingOrderAndUndoWalksBack) {
   key(KeyEventName::key_down, "ArrowDown", "ArrowDown", {.ctrl = true});
   EXPECT_EQ(selected(), Ids{"shape:c"}) << "with the accelerator an arrow selects that way";
   EXPECT_EQ(editor.get_shape("shape:c")->y, 300) << "and moves nothing";
+  const std::size_t undos = editor.history().num_undos();
+  key(KeyEventName::key_down, "ArrowDown", "ArrowDown", {.ctrl = true});
+  EXPECT_EQ(selected(), Ids{"shape:c"});
+  EXPECT_EQ(editor.history().num_undos(), undos) << "no undo step when nothing lies that way";
 }
 
 TEST_F(SelectToolTest, EnterEditsTheOnlyTextOrEntersTheSelectedGroups) {

@@ -1,6 +1,7 @@
 #include "tools/select_tool/select_tool.hpp"
 
 #include "camera/camera_controller.hpp"
+#include "editor/adjacent_shape.hpp"
 #include "editor/editor.hpp"
 #include "tools/input_state.hpp"
 #include "tools/text_tool/create_text.hpp"
@@ -244,15 +245,14 @@ void SelectIdle::select_adjacent(const KeyEvent& event) {
   const InputState& in = editor_.inputs();
   const auto& selected = editor_.get_selected_shape_ids();
   if (selected.empty() || in.alt_key) return;
+  std::optional<std::string> target;
   if (event.key == "Tab") {
-    editor_.mark_history_stopping_point("select adjacent shape");
-    editor_.select_adjacent_shape(in.shift_key ? AdjacentShape::prev : AdjacentShape::next);
+    target = adjacent_shape_id(editor_, in.shift_key ? AdjacentShape::prev : AdjacentShape::next);
   } else if (in.shift_key && (event.key == "ArrowDown" || event.key == "ArrowUp")) {
     // Down into the children of the only selected shape, up to its parent.
     if (selected.size() != 1) return;
     const ShapeRecord* shape = editor_.get_shape(selected.front());
     if (shape == nullptr) return;
-    std::optional<std::string> target;
     if (event.key == "ArrowUp") {
       if (editor_.get_shape(shape->parentId) != nullptr) target = shape->parentId;
     } else {
@@ -264,17 +264,17 @@ void SelectIdle::select_adjacent(const KeyEvent& event) {
         }
       }
     }
-    if (!target) return;
-    editor_.mark_history_stopping_point("select adjacent shape");
-    editor_.select({*target});
   } else {
     const AdjacentShape which = event.key == "ArrowLeft"    ? AdjacentShape::left
                                 : event.key == "ArrowRight" ? AdjacentShape::right
                                 : event.key == "ArrowUp"    ? AdjacentShape::up
                                                             : AdjacentShape::down;
-    editor_.mark_history_stopping_point("select adjacent shape");
-    editor_.select_adjacent_shape(which);
+    target = adjacent_shape_id(editor_, which);
   }
+  // No undo step for a key that changes nothing.
+  if (!target || (selected.size() == 1 && selected.front() == *target)) return;
+  editor_.mark_history_stopping_point("select adjacent shape");
+  editor_.select({*target});
 }
 
 void SelectIdle::press_enter() {
