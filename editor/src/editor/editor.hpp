@@ -78,6 +78,8 @@ struct EditorOptions {
   std::optional<std::string> snapshot_text = std::nullopt;
 };
 
+enum class AdjacentShape { next, prev, left, right, up, down };
+
 // The editor: the store, the undo history and the operations that every tool,
 // the user interface and the page use to change the drawing. One thread.
 class Editor {
@@ -209,6 +211,16 @@ class Editor {
   // The unlocked children of the selection's common parent (or of the page);
   // nothing when the selection spans several parents.
   Editor& select_all();
+  // The shape after or before the selection among its siblings in reading
+  // order (rows top to bottom, left to right within a row), or the nearest
+  // sibling in a direction; nothing changes when there is none.
+  Editor& select_adjacent_shape(AdjacentShape which);
+  // The shape itself, or the outermost group around it below the focused group.
+  [[nodiscard]] const ShapeRecord* get_outermost_selectable_shape(const ShapeRecord& shape) const;
+  [[nodiscard]] const std::optional<std::string>& get_focused_group_id() const;
+  [[nodiscard]] const std::optional<std::string>& get_hovered_shape_id() const;
+  // Outside the undo history: hovering is no edit.
+  Editor& set_hovered_shape(const std::optional<std::string>& id);
 
   // --- hit testing (hit_test.cpp) -------------------------------------------------
   // The topmost shape under a page point: filled shapes anywhere inside,
@@ -221,6 +233,9 @@ class Editor {
                                        double margin = 0);
   // The topmost selected shape containing the point.
   [[nodiscard]] const ShapeRecord* get_selected_shape_at_point(PagePoint point);
+  // Whether the page segment a-b passes within `margin` of the shape's
+  // outline (or through a filled shape), where its clipping ancestors show it.
+  [[nodiscard]] bool does_segment_hit_shape(const ShapeRecord& shape, PagePoint a, PagePoint b, double margin);
   // Page bounds of every shape in a grid, kept current from store changes.
   [[nodiscard]] SpatialIndex& spatial_index();
   // The alpha channels the page has handed over for images with see-through pixels.

@@ -89,6 +89,19 @@ double distance_to(const HitGeometry& g, PagePoint p) {
   return d;
 }
 
+double cross(PagePoint o, PagePoint a, PagePoint b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+bool segments_cross(PagePoint a, PagePoint b, PagePoint c, PagePoint d) {
+  const double d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+double segment_to_segment(PagePoint a, PagePoint b, PagePoint c, PagePoint d) {
+  if (segments_cross(a, b, c, d)) return 0;
+  return std::min({segment_distance(a, c, d), segment_distance(b, c, d), segment_distance(c, a, b),
+                   segment_distance(d, a, b)});
+}
+
 // The drawing order of a shape: its index and those of its ancestors, root first.
 std::vector<std::string> order_key(const Editor& editor, const ShapeRecord& shape) {
   std::vector<std::string> key{shape.index};
@@ -218,6 +231,32 @@ const ShapeRecord* Editor::get_shape_at_point(PagePoint point, const HitTestOpti
   }
   if (hollow_edge != nullptr) return hollow_edge;
   return hollow_inside;
+}
+
+bool Editor::does_segment_hit_shape(const ShapeRecord& shape, PagePoint a, PagePoint b, double margin) {
+  if (is_point_clipped_away(shape, a) && is_point_clipped_away(shape, b)) return false;
+  const Mat to_local = get_shape_page_transform(shape.id).inverted();
+  const PagePoint la = to_local.apply(a);
+  const PagePoint lb = to_local.apply(b);
+  // Refuse a segment whose box misses the shape's grown box before the
+  // geometry is built (a freehand stroke's points are decoded for it).
+  const Box bb = behaviours_.of(shape.type()).local_bounds(*this, shape);
+  if (std::max(la.x, lb.x) < bb.x - margin || std::min(la.x, lb.x) > bb.x + bb.w + margin ||
+      std::max(la.y, lb.y) < bb.y - margin || std::min(la.y, lb.y) > bb.y + bb.h + margin) {
+    return false;
+  }
+  const HitGeometry g = geometry_of(*this, shape);
+  if (g.filled && (distance_to(g, la) <= 0 || distance_to(g, lb) <= 0)) return true;
+  std::vector<PagePoint> outline = g.points;
+  if (outline.empty()) outline = {{bb.x, bb.y}, {bb.x + bb.w, bb.y}, {bb.x + bb.w, bb.y + bb.h}, {bb.x, bb.y + bb.h}};
+  if (outline.size() == 1) return segment_distance(outline.front(), la, lb) <= margin;
+  const bool closed = g.closed || g.points.empty();
+  const std::size_t n = outline.size();
+  for (std::size_t i = closed ? 0 : 1; i < n; ++i) {
+    const PagePoint& from = outline[i == 0 ? n - 1 : i - 1];
+    if (segment_to_segment(la, lb, from, outline[i]) <= margin) return true;
+  }
+  return false;
 }
 
 const ShapeRecord* Editor::get_selected_shape_at_point(PagePoint point) {

@@ -70,10 +70,14 @@ Json selection_controls_json(Editor& editor) {
   const Box& b = controls->box.box;
   Json handles = Json::array();
   for (const auto h : controls->handles) handles.push_back(std::string(to_string(h)));
+  // The mobile rotate handle's centre in the same turned frame as the box.
+  Json mobile = nullptr;
+  if (controls->mobile_rotate) mobile = Json{{"x", b.x + controls->mobile_rotate->x}, {"y", b.y + controls->mobile_rotate->y}};
   return Json{{"box", Json{{"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}}},
               {"rotation", controls->box.rotation},
               {"showBox", controls->show_box},
-              {"handles", std::move(handles)}};
+              {"handles", std::move(handles)},
+              {"mobileRotate", std::move(mobile)}};
 }
 
 Json point_json(PagePoint p) { return Json{{"x", p.x}, {"y", p.y}}; }

@@ -8,7 +8,7 @@ import type { AssetRecord, Box, JsonObject, PenvasRecord, StoreChange } from '..
 import { CanvasApi, cssCursor } from './api';
 import { AssetUrls } from './asset_urls';
 import { attachInput } from './input';
-import { Overlay } from './overlay';
+import { Overlay, type Scribble } from './overlay';
 import { attachShortcuts } from './shortcuts';
 import { ShapeLayer } from './shape_layer';
 import { TextEditor } from './text_editor';
@@ -67,10 +67,14 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
   layer.overlayParent.appendChild(overlay.group);
   element.appendChild(layer.svg);
   let selectedIds: string[] = [];
+  let hoveredId: string | null = null;
   let brush: Box | null = null;
+  let scribbles: Scribble[] = [];
   try {
     selectedIds = editor.call('getSelectedShapeIds') as string[];
-    brush = ((editor.call('getInstanceState') as JsonObject).brush ?? null) as Box | null;
+    const instance = editor.call('getInstanceState') as JsonObject;
+    brush = (instance.brush ?? null) as Box | null;
+    scribbles = (instance.scribbles ?? []) as unknown as Scribble[];
   } catch {
     // A core without these still draws shapes.
   }
@@ -124,13 +128,17 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
           layer.refreshAsset(record.id);
           break;
         case 'camera':
+          cameraKnown = false;
+          break;
         case 'instance_page_state':
           cameraKnown = false;
           selectedIds = ((record as JsonObject).selectedShapeIds ?? []) as string[];
+          hoveredId = ((record as JsonObject).hoveredShapeId ?? null) as string | null;
           break;
         case 'instance':
           cameraKnown = false;
           brush = ((record as JsonObject).brush ?? null) as Box | null;
+          scribbles = ((record as JsonObject).scribbles ?? []) as unknown as Scribble[];
           // Another page is current: other shapes, another camera.
           if (!before || (before as JsonObject).currentPageId !== (record as JsonObject).currentPageId) structure = true;
           break;
@@ -219,6 +227,8 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     const controls = selectedIds.length > 0 ? api.selectionControls() : null;
     // A lone shape's outline is the selection box itself, turned with it.
     const outlined = controls?.showBox && selectedIds.length === 1 ? [] : selectedIds;
+    // A selected shape is outlined already; the hover adds nothing to it.
+    const hovered = hoveredId !== null && !selectedIds.includes(hoveredId) ? hoveredId : null;
     overlay.render(
       outlined.map((id) => layer.renderingShape(id)?.bounds ?? null),
       brush,
@@ -227,6 +237,8 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
       camera.z,
       dark,
       api.snapIndicators(),
+      hovered !== null ? (layer.renderingShape(hovered)?.bounds ?? null) : null,
+      scribbles,
     );
     textEditor.sync(editingId, () => {
       const drawn = element.querySelector(`[data-shape-id="${cssEscape(editingId ?? '')}"] foreignObject *`);

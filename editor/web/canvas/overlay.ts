@@ -1,7 +1,8 @@
-// What the canvas draws over the shapes for the tools: the selection's
-// outlines, the selection box with its corner handles, the brush rectangle
-// and the snap lines of a snapping drag, in page space with strokes that
-// keep their screen width at every zoom.
+// What the canvas draws over the shapes for the tools: the selection's and
+// the hovered shape's outlines, the selection box with its corner handles
+// (and a coarse pointer's rotate handle), the brush rectangle, the scribble
+// trails and the snap lines of a snapping drag, in page space with strokes
+// that keep their screen width at every zoom.
 import type { Box } from '../types';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
@@ -39,7 +40,27 @@ export interface SelectionControls {
   rotation: number;
   showBox: boolean;
   handles: string[];
+  // The coarse pointer's rotate handle, in the box's turned frame.
+  mobileRotate?: { x: number; y: number } | null;
 }
+
+// A trail that follows the pointer, as the core keeps it in the instance
+// state: page points, a width in screen pixels.
+export interface Scribble {
+  id: string;
+  points: { x: number; y: number }[];
+  size: number;
+  color: string;
+  opacity: number;
+}
+
+const SCRIBBLE_COLORS: Record<string, string> = {
+  accent: ACCENT,
+  'selection-stroke': ACCENT,
+  'selection-fill': 'rgba(49, 130, 237, 0.08)',
+  laser: 'hsl(0, 100%, 50%)',
+  'muted-1': '#d0d0d4',
+};
 
 const CORNERS: Record<string, [number, number]> = {
   top_left: [0, 0],
@@ -75,17 +96,25 @@ export class Overlay {
     zoom = 1,
     darkMode = false,
     snaps: SnapIndicators | null = null,
+    hovered: Box | null = null,
+    scribbles: Scribble[] = [],
   ): void {
     const boxes = hiddenWhileEditing ? [] : selected.filter((b): b is Box => b !== null);
     this.renderOutlines(boxes);
     const shown = hiddenWhileEditing ? null : controls;
+    const hover = hiddenWhileEditing ? null : hovered;
     const snapped = snaps && (snaps.points.length > 0 || snaps.gaps.length > 0) ? snaps : null;
-    const key = JSON.stringify([brush, shown, shown || snapped ? zoom : 0, darkMode, snapped]);
+    const key = JSON.stringify([brush, shown, shown || snapped ? zoom : 0, darkMode, snapped, hover, scribbles]);
     if (key === this.controlsKey) return;
     this.controlsKey = key;
     const doc = this.group.ownerDocument;
     this.controls.replaceChildren();
+    if (hover) this.controls.appendChild(rect(doc, hover, 'penvas-hover'));
     if (shown) this.controls.appendChild(selectionBox(doc, shown, zoom, darkMode));
+    for (const scribble of scribbles) {
+      const trail = scribblePath(doc, scribble);
+      if (trail) this.controls.appendChild(trail);
+    }
     if (brush) {
       const element = rect(doc, brush, 'penvas-brush');
       element.setAttribute('fill', 'rgba(49, 130, 237, 0.08)');
@@ -181,7 +210,39 @@ function selectionBox(doc: Document, controls: SelectionControls, zoom: number, 
     square.setAttribute('stroke-width', '1');
     group.appendChild(square);
   }
+  if (controls.mobileRotate && controls.handles.includes('mobile_rotate')) {
+    const handle = doc.createElementNS(SVG_NS, 'circle');
+    handle.setAttribute('class', 'penvas-handle');
+    handle.setAttribute('data-handle', 'mobile_rotate');
+    handle.setAttribute('cx', String(controls.mobileRotate.x));
+    handle.setAttribute('cy', String(controls.mobileRotate.y));
+    // The same area as a corner square.
+    handle.setAttribute('r', String(size / Math.sqrt(Math.PI)));
+    handle.setAttribute('fill', darkMode ? '#101011' : '#ffffff');
+    handle.setAttribute('stroke-width', '1');
+    handle.setAttribute('vector-effect', 'non-scaling-stroke');
+    group.appendChild(handle);
+  }
   return group;
+}
+
+// A trail as a round-capped line through its points (a dot for one point).
+export function scribblePath(doc: Document, scribble: Scribble): SVGPathElement | null {
+  const points = scribble.points.filter((p) => Number.isFinite(p.x) && Number.isFinite(p.y));
+  if (points.length === 0) return null;
+  const [first, ...rest] = points;
+  const d = `M${first!.x},${first!.y}` + (rest.length > 0 ? rest.map((p) => `L${p.x},${p.y}`).join('') : 'l0,0');
+  const path = doc.createElementNS(SVG_NS, 'path');
+  path.setAttribute('class', 'penvas-scribble');
+  path.setAttribute('d', d);
+  path.setAttribute('fill', 'none');
+  path.setAttribute('stroke', SCRIBBLE_COLORS[scribble.color] ?? ACCENT);
+  path.setAttribute('stroke-width', String(Math.max(1, scribble.size)));
+  path.setAttribute('stroke-linecap', 'round');
+  path.setAttribute('stroke-linejoin', 'round');
+  path.setAttribute('stroke-opacity', String(scribble.opacity));
+  path.setAttribute('vector-effect', 'non-scaling-stroke');
+  return path;
 }
 
 function rect(doc: Document, box: Box, className: string): SVGRectElement {

@@ -4,6 +4,7 @@
 #include "tools/select_tool/select_tool.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace penvas {
 
@@ -14,10 +15,28 @@ bool box_contains(const Box& outer, const Box& inner) {
          inner.y + inner.h <= outer.y + outer.h;
 }
 
+// Whether one of the box's edges crosses the shape's outline (or passes
+// through it when filled): a box that merely overlaps the bounds of a
+// diagonal stroke, without touching the stroke, takes nothing.
+bool edges_cross(Editor& editor, const ShapeRecord& shape, const Box& box) {
+  const PagePoint corners[4] = {{box.x, box.y}, {box.x + box.w, box.y}, {box.x + box.w, box.y + box.h}, {box.x, box.y + box.h}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (editor.does_segment_hit_shape(shape, corners[i], corners[(i + 1) % 4], 0)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-void SelectBrushing::on_enter(const TransitionInfo&, std::string_view) {
-  initial_selection_ = editor_.get_selected_shape_ids();
+void SelectBrushing::on_enter(const TransitionInfo& info, std::string_view) {
+  // Back from scribble selection the selection from before the drag still
+  // counts, not what the scribble chose.
+  const auto* before = std::any_cast<std::vector<std::string>>(&info.details);
+  initial_selection_ = before != nullptr ? *before : editor_.get_selected_shape_ids();
+  if (editor_.inputs().alt_key) {
+    parent()->transition("scribble_brushing", TransitionInfo{info.event, {}, initial_selection_});
+    return;
+  }
   update();
 }
 
@@ -25,12 +44,17 @@ void SelectBrushing::on_exit(const TransitionInfo&, std::string_view) {
   editor_.update_instance_state(Json{{"brush", nullptr}});
 }
 
-void SelectBrushing::update() {
+void SelectBrushing::update(bool may_switch) {
   const InputState& in = editor_.inputs();
+  if (may_switch && in.alt_key) {
+    parent()->transition("scribble_brushing", TransitionInfo{std::nullopt, {}, initial_selection_});
+    return;
+  }
   const PagePoint a = in.origin_page_point;
   const PagePoint b = in.current_page_point;
   const Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
   std::vector<std::string> next = in.shift_key ? initial_selection_ : std::vector<std::string>{};
+  const bool wrap = editor_.user_preferences().effective().is_wrap_mode != in.ctrl_key;
   const std::string& page = editor_.get_current_page_id();
   std::vector<std::pair<std::string, std::string>> hits;  // (index, id) so the result follows drawing order
   for (const auto& id : editor_.spatial_index().shapes_in(box)) {
@@ -42,12 +66,17 @@ void SelectBrushing::update() {
     if (!bounds) continue;
     // Frames must lie wholly inside the box; a box drawn inside the
     // screenshot frame selects what it touches, not the frame.
-    if (shape->type() == "frame" && !box_contains(box, *bounds)) continue;
-    hits.emplace_back(shape->index, id);
+    if (!box_contains(box, *bounds) && (wrap || shape->type() == "frame" || !edges_cross(editor_, *shape, box))) {
+      continue;
+    }
+    const ShapeRecord* outermost = editor_.get_outermost_selectable_shape(*shape);
+    hits.emplace_back(outermost->index, outermost->id);
   }
   std::sort(hits.begin(), hits.end());
+  // A box over a full page holds a thousand shapes: no linear search each.
+  std::unordered_set<std::string> taken(next.begin(), next.end());
   for (const auto& hit : hits) {
-    if (std::find(next.begin(), next.end(), hit.second) == next.end()) next.push_back(hit.second);
+    if (taken.insert(hit.second).second) next.push_back(hit.second);
   }
   editor_.update_instance_state(Json{{"brush", Json{{"x", box.x}, {"y", box.y}, {"w", box.w}, {"h", box.h}}}});
   if (next != editor_.get_selected_shape_ids()) editor_.select(next);
@@ -58,7 +87,7 @@ void SelectBrushing::on_key_down(const KeyEvent&) { update(); }
 void SelectBrushing::on_key_up(const KeyEvent&) { update(); }
 
 void SelectBrushing::on_pointer_up(const PointerEvent&) {
-  update();
+  update(false);
   parent()->transition("idle");
 }
 

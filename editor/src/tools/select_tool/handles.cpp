@@ -7,13 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace penvas {
 
 namespace {
 
-constexpr std::array<std::pair<SelectionHandle, std::string_view>, 12> kNames{{
+constexpr std::array<std::pair<SelectionHandle, std::string_view>, 13> kNames{{
     {SelectionHandle::top_left, "top_left"},
     {SelectionHandle::top, "top"},
     {SelectionHandle::top_right, "top_right"},
@@ -26,6 +27,7 @@ constexpr std::array<std::pair<SelectionHandle, std::string_view>, 12> kNames{{
     {SelectionHandle::top_right_rotate, "top_right_rotate"},
     {SelectionHandle::bottom_right_rotate, "bottom_right_rotate"},
     {SelectionHandle::bottom_left_rotate, "bottom_left_rotate"},
+    {SelectionHandle::mobile_rotate, "mobile_rotate"},
 }};
 
 // The handle size in screen pixels, and the grab area's base size.
@@ -62,7 +64,8 @@ Targets targets_for(const Box& box, double zoom, bool coarse) {
   return t;
 }
 
-bool hits(SelectionHandle handle, PagePoint p, const Box& box, const Targets& t) {
+bool hits(SelectionHandle handle, PagePoint p, const Box& box, const Targets& t,
+          const std::optional<PagePoint>& mobile) {
   const double w = box.w;
   const double h = box.h;
   const auto near_corner = [&](double cx, double cy) {
@@ -84,6 +87,8 @@ bool hits(SelectionHandle handle, PagePoint p, const Box& box, const Targets& t)
     case SelectionHandle::top_right_rotate: return in_rotate(w, 0, 1, -1);
     case SelectionHandle::bottom_right_rotate: return in_rotate(w, h, 1, 1);
     case SelectionHandle::bottom_left_rotate: return in_rotate(0, h, -1, 1);
+    case SelectionHandle::mobile_rotate:
+      return mobile.has_value() && std::hypot(p.x - mobile->x, p.y - mobile->y) <= t.corner;
   }
   return false;
 }
@@ -105,7 +110,8 @@ std::optional<SelectionHandle> selection_handle_from_string(std::string_view nam
 }
 
 bool is_rotate_handle(SelectionHandle handle) {
-  return handle == SelectionHandle::top_left_rotate || handle == SelectionHandle::top_right_rotate ||
+  return handle == SelectionHandle::mobile_rotate || handle == SelectionHandle::top_left_rotate ||
+         handle == SelectionHandle::top_right_rotate ||
          handle == SelectionHandle::bottom_right_rotate || handle == SelectionHandle::bottom_left_rotate;
 }
 
@@ -118,6 +124,7 @@ ResizeHandle resize_handle_of(SelectionHandle handle) {
     case SelectionHandle::top_left:
     case SelectionHandle::top_left_rotate: return ResizeHandle::top_left;
     case SelectionHandle::top_right:
+    case SelectionHandle::mobile_rotate:
     case SelectionHandle::top_right_rotate: return ResizeHandle::top_right;
     case SelectionHandle::bottom_right:
     case SelectionHandle::bottom_right_rotate: return ResizeHandle::bottom_right;
@@ -175,6 +182,7 @@ std::string_view handle_cursor(SelectionHandle handle) {
     case SelectionHandle::top_right_rotate: return "nesw-rotate";
     case SelectionHandle::bottom_right_rotate: return "senw-rotate";
     case SelectionHandle::bottom_left_rotate: return "swne-rotate";
+    case SelectionHandle::mobile_rotate: return "grab";
   }
   return "default";
 }
@@ -189,7 +197,7 @@ std::optional<SelectionControls> selection_controls(Editor& editor) {
   }
   const auto box = selection_rotated_page_bounds(editor);
   if (!box) return std::nullopt;
-  SelectionControls out{*box, true, {}};
+  SelectionControls out{*box, true, {}, std::nullopt};
   const InstanceRecord& instance = editor.get_instance_state();
   const bool controls = editor.dispatcher().is_in_any({"select.idle", "select.pointing_selection", "select.pointing_shape"}) &&
                         !instance.isChangingStyle && !editor.is_readonly();
@@ -228,11 +236,30 @@ std::optional<SelectionControls> selection_controls(Editor& editor) {
       out.handles.push_back(SelectionHandle::right);
     }
   }
-  if (!coarse && !tiny_x && !tiny_y && (util == nullptr || !util->hide_rotate_handle(*only))) {
+  const bool can_rotate = util == nullptr || !util->hide_rotate_handle(*only);
+  if (!coarse && !tiny_x && !tiny_y && can_rotate) {
     for (const auto h : {SelectionHandle::top_left_rotate, SelectionHandle::top_right_rotate,
                          SelectionHandle::bottom_right_rotate, SelectionHandle::bottom_left_rotate}) {
       out.handles.push_back(h);
     }
+  }
+  const Box& b = box->box;
+  if (coarse && can_rotate && (b.w >= size * 4 || b.h >= size * 4)) {
+    // Clear of the finger that holds the box: above it, or to its left when
+    // the box is too narrow for a handle over it. Media shows its controls
+    // along the top, so their handle goes below unless they are upside down.
+    const double gap = 1.5 * kTargetSize * kCoarseFactor / zoom;
+    const bool media = only != nullptr && (only->type() == "image" || only->type() == "video");
+    const double turn = std::remainder(box->rotation, 2 * std::numbers::pi);
+    const bool upside_down = std::abs(std::abs(turn) - std::numbers::pi) < std::numbers::pi / 8;
+    if (b.w < size * 4) {
+      out.mobile_rotate = PagePoint{-gap, b.h / 2};
+    } else if (media && !upside_down) {
+      out.mobile_rotate = PagePoint{b.w / 2, b.h + gap};
+    } else {
+      out.mobile_rotate = PagePoint{b.w / 2, -gap};
+    }
+    out.handles.push_back(SelectionHandle::mobile_rotate);
   }
   return out;
 }
@@ -248,7 +275,7 @@ std::optional<SelectionHandle> selection_handle_at(Editor& editor, PagePoint poi
   for (const auto pass : {0, 1, 2}) {
     for (const auto handle : controls->handles) {
       const int kind = is_corner(handle) ? 0 : is_rotate_handle(handle) ? 2 : 1;
-      if (kind == pass && hits(handle, p, box, t)) return handle;
+      if (kind == pass && hits(handle, p, box, t, controls->mobile_rotate)) return handle;
     }
   }
   return std::nullopt;

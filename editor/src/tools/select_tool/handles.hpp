@@ -28,6 +28,8 @@ enum class SelectionHandle {
   top_right_rotate,
   bottom_right_rotate,
   bottom_left_rotate,
+  // The one rotate handle a coarse pointer gets, away from the box.
+  mobile_rotate,
 };
 
 [[nodiscard]] std::string_view to_string(SelectionHandle handle);
@@ -49,6 +51,9 @@ struct SelectionControls {
   bool show_box = true;
   // The handles that show and can be grabbed, resize handles first.
   std::vector<SelectionHandle> handles;
+  // The mobile rotate handle's centre, relative to the box's top-left corner
+  // in the box's frame, when it shows.
+  std::optional<PagePoint> mobile_rotate;
 };
 
 // What the select tool shows around the selection now; nullopt when it shows

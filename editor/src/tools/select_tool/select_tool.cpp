@@ -1,6 +1,7 @@
 #include "tools/select_tool/select_tool.hpp"
 
 #include "camera/camera_controller.hpp"
+#include "editor/adjacent_shape.hpp"
 #include "editor/editor.hpp"
 #include "tools/input_state.hpp"
 #include "tools/text_tool/create_text.hpp"
@@ -75,7 +76,7 @@ const ShapeRecord* select_tool_shape_at(Editor& editor, PagePoint point) {
   return editor.get_selected_shape_at_point(point);
 }
 
-SelectTool::SelectTool(Editor& editor) : StateNode("select", StateNodeType::branch, "idle") {
+SelectTool::SelectTool(Editor& editor) : StateNode("select", StateNodeType::branch, "idle"), trails_(editor) {
   set_lockable(false);
   emplace_child<SelectIdle>(editor);
   emplace_child<SelectPointingCanvas>(editor);
@@ -83,18 +84,35 @@ SelectTool::SelectTool(Editor& editor) : StateNode("select", StateNodeType::bran
   emplace_child<SelectPointingSelection>(editor);
   emplace_child<SelectTranslating>(editor);
   emplace_child<SelectBrushing>(editor);
+  emplace_child<SelectScribbleBrushing>(editor, trails_);
   emplace_child<SelectPointingHandle>(editor, "pointing_resize_handle", "resizing");
   emplace_child<SelectResizing>(editor);
   emplace_child<SelectPointingHandle>(editor, "pointing_rotate_handle", "rotating");
   emplace_child<SelectRotating>(editor);
 }
 
+void SelectTool::on_exit(const TransitionInfo&, std::string_view) { trails_.reset(); }
+
+void SelectTool::on_tick(const TickEvent& event) { trails_.tick(event.elapsed_ms); }
+
 // --- idle ----------------------------------------------------------------------
 
-void SelectIdle::on_enter(const TransitionInfo&, std::string_view) { editor_.set_cursor("default", 0); }
+void SelectIdle::on_enter(const TransitionInfo&, std::string_view) {
+  editor_.set_cursor("default", 0);
+  enter_armed_ = false;
+  hover_.refresh();
+}
+
+void SelectIdle::on_exit(const TransitionInfo&, std::string_view) {
+  hover_.stop();
+  editor_.set_hovered_shape(std::nullopt);
+}
+
+void SelectIdle::on_tick(const TickEvent&) { hover_.tick(); }
 
 void SelectIdle::on_pointer_move(const PointerEvent&) {
   if (editor_.inputs().is_pointing) return;
+  hover_.pointer_moved();
   const auto handle = selection_handle_at(editor_, editor_.inputs().current_page_point);
   if (!handle) {
     editor_.set_cursor("default", 0);
@@ -172,6 +190,14 @@ void SelectIdle::on_double_click(const ClickEvent& event) {
 
 void SelectIdle::on_key_down(const KeyEvent& event) {
   if (editor_.get_editing_shape_id()) return;
+  if (event.key == "Enter") {
+    enter_armed_ = !editor_.get_selected_shape_ids().empty();
+    return;
+  }
+  if (event.key.starts_with("Arrow") && editor_.inputs().accel_key()) {
+    select_adjacent(event);
+    return;
+  }
   if (event.key == "Delete" || event.key == "Backspace") {
     std::vector<std::string> ids;
     for (const auto& id : editor_.get_selected_shape_ids()) {
@@ -187,10 +213,25 @@ void SelectIdle::on_key_down(const KeyEvent& event) {
 }
 
 void SelectIdle::on_key_repeat(const KeyEvent& event) {
-  if (!editor_.get_editing_shape_id()) nudge(event, !nudging_);
+  if (editor_.get_editing_shape_id()) return;
+  if (event.key == "Tab" || (event.key.starts_with("Arrow") && editor_.inputs().accel_key())) {
+    select_adjacent(event);
+    return;
+  }
+  nudge(event, !nudging_);
 }
 
 void SelectIdle::on_key_up(const KeyEvent& event) {
+  if (event.key == "Tab") {
+    if (!editor_.get_editing_shape_id()) select_adjacent(event);
+    return;
+  }
+  if (event.key == "Enter") {
+    const bool armed = enter_armed_;
+    enter_armed_ = false;
+    if (armed && !editor_.get_editing_shape_id()) press_enter();
+    return;
+  }
   if (!event.key.starts_with("Arrow")) return;
   const auto& keys = editor_.inputs().keys;
   const bool arrow_held = std::any_of(keys.begin(), keys.end(), [](const std::string& k) { return k.starts_with("Arrow"); });
@@ -198,6 +239,66 @@ void SelectIdle::on_key_up(const KeyEvent& event) {
     nudging_ = false;
     editor_.update_instance_state(Json{{"isChangingStyle", false}});
   }
+}
+
+void SelectIdle::select_adjacent(const KeyEvent& event) {
+  const InputState& in = editor_.inputs();
+  const auto& selected = editor_.get_selected_shape_ids();
+  if (selected.empty() || in.alt_key) return;
+  std::optional<std::string> target;
+  if (event.key == "Tab") {
+    target = adjacent_shape_id(editor_, in.shift_key ? AdjacentShape::prev : AdjacentShape::next);
+  } else if (in.shift_key && (event.key == "ArrowDown" || event.key == "ArrowUp")) {
+    // Down into the children of the only selected shape, up to its parent.
+    if (selected.size() != 1) return;
+    const ShapeRecord* shape = editor_.get_shape(selected.front());
+    if (shape == nullptr) return;
+    if (event.key == "ArrowUp") {
+      if (editor_.get_shape(shape->parentId) != nullptr) target = shape->parentId;
+    } else {
+      for (const auto& id : editor_.get_sorted_child_ids_for_parent(shape->id)) {
+        const ShapeRecord* child = editor_.get_shape(id);
+        if (child != nullptr && !is_locked(editor_, *child)) {
+          target = id;
+          break;
+        }
+      }
+    }
+  } else {
+    const AdjacentShape which = event.key == "ArrowLeft"    ? AdjacentShape::left
+                                : event.key == "ArrowRight" ? AdjacentShape::right
+                                : event.key == "ArrowUp"    ? AdjacentShape::up
+                                                            : AdjacentShape::down;
+    target = adjacent_shape_id(editor_, which);
+  }
+  // No undo step for a key that changes nothing.
+  if (!target || (selected.size() == 1 && selected.front() == *target)) return;
+  editor_.mark_history_stopping_point("select adjacent shape");
+  editor_.select({*target});
+}
+
+void SelectIdle::press_enter() {
+  const auto selected = editor_.get_selected_shape_ids();
+  if (selected.empty()) return;
+  const bool all_groups = std::all_of(selected.begin(), selected.end(), [&](const std::string& id) {
+    const ShapeRecord* shape = editor_.get_shape(id);
+    return shape != nullptr && shape->type() == "group";
+  });
+  if (all_groups) {
+    std::vector<std::string> children;
+    for (const auto& id : selected) {
+      for (const auto& child : editor_.get_sorted_child_ids_for_parent(id)) children.push_back(child);
+    }
+    if (children.empty()) return;
+    editor_.mark_history_stopping_point("select group children");
+    editor_.select(children);
+    return;
+  }
+  if (selected.size() != 1) return;
+  const ShapeRecord* shape = editor_.get_shape(selected.front());
+  if (shape == nullptr || !editor_.can_edit_shape(*shape)) return;
+  editor_.mark_history_stopping_point("editing shape");
+  editor_.set_editing_shape(shape->id);
 }
 
 void SelectIdle::nudge(const KeyEvent& event, bool first) {

@@ -8,7 +8,9 @@
 #include "camera/page_box.hpp"
 #include "editor/selection_box.hpp"
 #include "editor/transform.hpp"
+#include "tools/scribble_trails.hpp"
 #include "tools/select_tool/handles.hpp"
+#include "tools/select_tool/hover.hpp"
 #include "tools/select_tool/snapping/bounds_snapping.hpp"
 #include "tools/state_node.hpp"
 
@@ -24,6 +26,13 @@ struct ShapeRecord;
 class SelectTool : public StateNode {
  public:
   explicit SelectTool(Editor& editor);
+
+ protected:
+  void on_exit(const TransitionInfo& info, std::string_view to) override;
+  void on_tick(const TickEvent& event) override;
+
+ private:
+  ScribbleTrails trails_;
 };
 
 // The shape the select tool treats as under the pointer, or null.
@@ -31,10 +40,12 @@ class SelectTool : public StateNode {
 
 class SelectIdle : public StateNode {
  public:
-  explicit SelectIdle(Editor& editor) : StateNode("idle", StateNodeType::leaf), editor_(editor) {}
+  explicit SelectIdle(Editor& editor) : StateNode("idle", StateNodeType::leaf), editor_(editor), hover_(editor) {}
 
  protected:
   void on_enter(const TransitionInfo& info, std::string_view from) override;
+  void on_exit(const TransitionInfo& info, std::string_view to) override;
+  void on_tick(const TickEvent& event) override;
   void on_pointer_down(const PointerEvent& event) override;
   void on_pointer_move(const PointerEvent& event) override;
   void on_double_click(const ClickEvent& event) override;
@@ -45,8 +56,14 @@ class SelectIdle : public StateNode {
 
  private:
   void nudge(const KeyEvent& event, bool first);
+  // Tab and Shift+Tab, and the arrows with the accelerator key.
+  void select_adjacent(const KeyEvent& event);
+  void press_enter();
   Editor& editor_;
+  HoverTracker hover_;
   bool nudging_ = false;
+  // Enter acts on release, and only on a selection that was there at the press.
+  bool enter_armed_ = false;
 };
 
 // Pressed on empty canvas (or on a locked shape): a click clears the
@@ -159,7 +176,9 @@ class SelectTranslating : public StateNode {
   std::optional<PageBox> scene_view_;
 };
 
-// Drawing a selection box: the selection is what the box touches.
+// Drawing a selection box: the selection is what the box touches. Alt
+// switches to scribble selection and back; both remember the selection from
+// before the drag, which they pass each other in the transition details.
 class SelectBrushing : public StateNode {
  public:
   explicit SelectBrushing(Editor& editor) : StateNode("brushing", StateNodeType::leaf), editor_(editor) {}
@@ -176,9 +195,39 @@ class SelectBrushing : public StateNode {
   void on_interrupt() override;
 
  private:
-  void update();
+  // Alt hands over to scribble selection unless the drag is ending.
+  void update(bool may_switch = true);
   Editor& editor_;
   std::vector<std::string> initial_selection_;
+};
+
+// Selecting what a trail drawn with the pointer crosses (Alt while brushing).
+class SelectScribbleBrushing : public StateNode {
+ public:
+  SelectScribbleBrushing(Editor& editor, ScribbleTrails& trails)
+      : StateNode("scribble_brushing", StateNodeType::leaf), editor_(editor), trails_(trails) {}
+
+ protected:
+  void on_enter(const TransitionInfo& info, std::string_view from) override;
+  void on_exit(const TransitionInfo& info, std::string_view to) override;
+  void on_pointer_move(const PointerEvent& event) override;
+  void on_key_down(const KeyEvent& event) override;
+  void on_key_up(const KeyEvent& event) override;
+  void on_pointer_up(const PointerEvent& event) override;
+  void on_cancel() override;
+  void on_complete() override;
+  void on_interrupt() override;
+
+ private:
+  void extend();
+  void update_selection();
+  Editor& editor_;
+  ScribbleTrails& trails_;
+  std::string scribble_id_;
+  std::vector<std::string> initial_selection_;
+  std::vector<std::string> excluded_frames_;
+  std::vector<std::string> crossed_;
+  PagePoint previous_;
 };
 
 // Pressed on a resize or a rotate handle: a drag (or a long press) starts

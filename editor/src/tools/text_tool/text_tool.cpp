@@ -36,7 +36,21 @@ TextTool::TextTool(Editor& editor) : StateNode("text", StateNodeType::branch, "i
 
 // ---- idle --------------------------------------------------------------------
 
-void TextIdle::on_enter(const TransitionInfo&, std::string_view) { editor_.set_cursor("cross"); }
+void TextIdle::on_enter(const TransitionInfo&, std::string_view) {
+  editor_.set_cursor("cross");
+  hover_.refresh();
+}
+
+void TextIdle::on_exit(const TransitionInfo&, std::string_view) {
+  hover_.stop();
+  editor_.set_hovered_shape(std::nullopt);
+}
+
+void TextIdle::on_pointer_move(const PointerEvent&) {
+  if (!editor_.inputs().is_pointing) hover_.pointer_moved();
+}
+
+void TextIdle::on_tick(const TickEvent&) { hover_.tick(); }
 
 void TextIdle::on_pointer_down(const PointerEvent& event) {
   // Pressing on a text edits it rather than stacking a new one on top.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tools/select_tool/hover.hpp"
 #include "tools/state_node.hpp"
 
 namespace penvas {
@@ -18,16 +19,21 @@ class TextTool : public StateNode {
 
 class TextIdle : public StateNode {
  public:
-  explicit TextIdle(Editor& editor) : StateNode("idle", StateNodeType::leaf), editor_(editor) {}
+  explicit TextIdle(Editor& editor) : StateNode("idle", StateNodeType::leaf), editor_(editor), hover_(editor) {}
 
  protected:
   void on_enter(const TransitionInfo& info, std::string_view from) override;
+  void on_exit(const TransitionInfo& info, std::string_view to) override;
+  void on_pointer_move(const PointerEvent& event) override;
+  void on_tick(const TickEvent& event) override;
   void on_pointer_down(const PointerEvent& event) override;
   void on_key_down(const KeyEvent& event) override;
   void on_cancel() override;
 
  private:
   Editor& editor_;
+  // Texts under the pointer light up, since a press edits them.
+  HoverTracker hover_;
 };
 
 class TextPointing : public StateNode {
