@@ -245,3 +245,24 @@ TEST_F(TransformTest, AShapeTurnedAgainstTheAxisScalesUniformly) {
 
 }  // namespace
 }  // namespace penvas::testing
+
+namespace penvas::testing {
+namespace {
+
+TEST_F(TransformTest, HoldingADragAtTheCanvasEdgeScrollsAndTheShapeFollows) {
+  const PageBox view = editor.camera().viewport_page_bounds();
+  const double edge = view.x + view.w - 2;
+  drag({150, 150}, {edge, 150}, {}, /*release=*/false);
+  const double camera_x = editor.camera().camera().x;
+  const double shape_x = editor.get_shape("shape:a")->x;
+  for (int i = 0; i < 40; ++i) move(edge, 150);
+  EXPECT_LT(editor.camera().camera().x, camera_x) << "the camera moved right over the page";
+  EXPECT_GT(editor.get_shape("shape:a")->x, shape_x + 10) << "the held shape went along";
+  up(edge, 150);
+  const double after = editor.camera().camera().x;
+  for (int i = 0; i < 20; ++i) frame();
+  EXPECT_EQ(editor.camera().camera().x, after) << "released, nothing scrolls";
+}
+
+}  // namespace
+}  // namespace penvas::testing

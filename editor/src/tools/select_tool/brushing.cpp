@@ -1,3 +1,4 @@
+#include "camera/camera_controller.hpp"
 #include "editor/editor.hpp"
 #include "editor/spatial_index.hpp"
 #include "tools/input_state.hpp"
@@ -41,6 +42,7 @@ void SelectBrushing::on_enter(const TransitionInfo& info, std::string_view) {
 }
 
 void SelectBrushing::on_exit(const TransitionInfo&, std::string_view) {
+  editor_.camera().reset_edge_scroll();
   editor_.update_instance_state(Json{{"brush", nullptr}});
 }
 

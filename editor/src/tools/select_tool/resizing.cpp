@@ -95,6 +95,7 @@ void SelectResizing::on_enter(const TransitionInfo& info, std::string_view) {
 }
 
 void SelectResizing::on_exit(const TransitionInfo&, std::string_view) {
+  editor_.camera().reset_edge_scroll();
   editor_.set_cursor("default", 0);
   editor_.clear_snap_indicators();
   scene_ = SnapScene{};

@@ -1,3 +1,4 @@
+#include "camera/camera_controller.hpp"
 #include "editor/editor.hpp"
 #include "tools/input_state.hpp"
 #include "tools/select_tool/select_tool.hpp"
@@ -58,6 +59,7 @@ void SelectRotating::on_enter(const TransitionInfo& info, std::string_view) {
 }
 
 void SelectRotating::on_exit(const TransitionInfo&, std::string_view) {
+  editor_.camera().reset_edge_scroll();
   editor_.set_cursor("default", 0);
   shapes_.clear();
 }

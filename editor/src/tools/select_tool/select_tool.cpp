@@ -76,6 +76,24 @@ const ShapeRecord* select_tool_shape_at(Editor& editor, PagePoint point) {
   return editor.get_selected_shape_at_point(point);
 }
 
+namespace {
+
+// The drags scroll the canvas when the pointer lingers at its edge; the
+// camera change then moves the pointer over the page, which updates the drag.
+void drag_edge_scroll(Editor& editor, double elapsed_ms) {
+  EdgeScrollInput input;
+  input.pointer = editor.camera().page_to_viewport(editor.inputs().current_page_point);
+  input.coarse_pointer = editor.get_instance_state().isCoarsePointer;
+  editor.camera().edge_scroll(input, elapsed_ms);
+}
+
+}  // namespace
+
+void SelectTranslating::on_tick(const TickEvent& event) { drag_edge_scroll(editor_, event.elapsed_ms); }
+void SelectBrushing::on_tick(const TickEvent& event) { drag_edge_scroll(editor_, event.elapsed_ms); }
+void SelectResizing::on_tick(const TickEvent& event) { drag_edge_scroll(editor_, event.elapsed_ms); }
+void SelectRotating::on_tick(const TickEvent& event) { drag_edge_scroll(editor_, event.elapsed_ms); }
+
 SelectTool::SelectTool(Editor& editor) : StateNode("select", StateNodeType::branch, "idle"), trails_(editor) {
   set_lockable(false);
   emplace_child<SelectIdle>(editor);

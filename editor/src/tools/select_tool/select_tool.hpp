@@ -132,6 +132,8 @@ class SelectTranslating : public StateNode {
  protected:
   void on_enter(const TransitionInfo& info, std::string_view from) override;
   void on_exit(const TransitionInfo& info, std::string_view to) override;
+  // Scrolls the canvas while the pointer is held near its edge.
+  void on_tick(const TickEvent& event) override;
   void on_pointer_move(const PointerEvent& event) override;
   void on_key_down(const KeyEvent& event) override;
   void on_key_up(const KeyEvent& event) override;
@@ -186,6 +188,8 @@ class SelectBrushing : public StateNode {
  protected:
   void on_enter(const TransitionInfo& info, std::string_view from) override;
   void on_exit(const TransitionInfo& info, std::string_view to) override;
+  // Scrolls the canvas while the pointer is held near its edge.
+  void on_tick(const TickEvent& event) override;
   void on_pointer_move(const PointerEvent& event) override;
   void on_key_down(const KeyEvent& event) override;
   void on_key_up(const KeyEvent& event) override;
@@ -263,6 +267,8 @@ class SelectResizing : public StateNode {
  protected:
   void on_enter(const TransitionInfo& info, std::string_view from) override;
   void on_exit(const TransitionInfo& info, std::string_view to) override;
+  // Scrolls the canvas while the pointer is held near its edge.
+  void on_tick(const TickEvent& event) override;
   void on_pointer_move(const PointerEvent& event) override;
   void on_key_down(const KeyEvent& event) override;
   void on_key_up(const KeyEvent& event) override;
@@ -315,6 +321,8 @@ class SelectRotating : public StateNode {
  protected:
   void on_enter(const TransitionInfo& info, std::string_view from) override;
   void on_exit(const TransitionInfo& info, std::string_view to) override;
+  // Scrolls the canvas while the pointer is held near its edge.
+  void on_tick(const TickEvent& event) override;
   void on_pointer_move(const PointerEvent& event) override;
   void on_key_down(const KeyEvent& event) override;
   void on_key_up(const KeyEvent& event) override;

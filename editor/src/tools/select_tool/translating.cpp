@@ -80,6 +80,7 @@ void SelectTranslating::take_snapshot() {
 }
 
 void SelectTranslating::on_exit(const TransitionInfo&, std::string_view) {
+  editor_.camera().reset_edge_scroll();
   editor_.set_cursor("default");
   editor_.clear_snap_indicators();
   moving_.clear();
