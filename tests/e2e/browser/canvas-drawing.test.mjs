@@ -1,26 +1,10 @@
 // Drawing, zooming and writing in the page's editor with the real core.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { launchBrowser } from '../lib/browser.mjs';
-import { buildPageVariant } from '../lib/page-build.mjs';
-import { startPageServer } from '../lib/server.mjs';
+import { testPageSession } from '../lib/page-session.mjs';
 
-let variant;
-let server;
-let browser;
-
-before(async () => {
-  variant = buildPageVariant({ MARKLEAF_TEST_HOOKS: '1' });
-  server = await startPageServer({}, { dir: variant.dir });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  variant?.remove();
-});
+const session = testPageSession();
 
 // These need the core's drawing and input methods; a core built before
 // they exist reports them unknown, and the tests wait for it.
@@ -39,14 +23,14 @@ async function missingCoreMethods(page) {
 }
 
 async function openEditor(t) {
-  const page = await browser.context.newPage();
+  const page = await session.browser.context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => {
     // The static server has no favicon; the browser's own 404 for it is no fault of the page.
     if (message.type() === 'error' && !message.text().startsWith('Failed to load resource')) errors.push(message.text());
   });
-  await page.goto(`${server.url}/index.html`);
+  await page.goto(`${session.server.url}/index.html`);
   await page.waitForFunction(() => window.__markleafTest?.state.editorMounted.value === true);
   const missing = await missingCoreMethods(page);
   if (missing.length > 0) {

@@ -1,32 +1,16 @@
 // The editor living in the page's canvas area: mounting, fonts, measuring.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { launchBrowser } from '../lib/browser.mjs';
-import { buildPageVariant } from '../lib/page-build.mjs';
-import { startPageServer } from '../lib/server.mjs';
+import { testPageSession } from '../lib/page-session.mjs';
 
-let variant;
-let server;
-let browser;
-
-before(async () => {
-  variant = buildPageVariant({ MARKLEAF_TEST_HOOKS: '1' });
-  server = await startPageServer({}, { dir: variant.dir });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  variant?.remove();
-});
+const session = testPageSession();
 
 async function openEditor() {
-  const page = await browser.context.newPage();
+  const page = await session.browser.context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${server.url}/index.html`);
+  await page.goto(`${session.server.url}/index.html`);
   await page.waitForFunction(() => window.__markleafTest?.state.editorMounted.value === true);
   return { page, errors };
 }
@@ -84,7 +68,7 @@ test('texts are measured in their own faces, which ship with the page', async ()
     assert.ok(Math.abs(result.draw.w - (result.drawFace + 1)) < 1.5, JSON.stringify(result));
     assert.ok(Math.abs(result.drawFace - result.fallback) > 5, 'the hand-drawn face differs from the fallback');
     assert.notEqual(Math.round(result.draw.w), Math.round(result.mono.w));
-    const fontRequests = server.requests.filter((path) => path.startsWith('/assets/fonts/'));
+    const fontRequests = session.server.requests.filter((path) => path.startsWith('/assets/fonts/'));
     assert.ok(fontRequests.includes('/assets/fonts/penvas_draw.woff2'), fontRequests.join(', '));
   } finally {
     await page.close();

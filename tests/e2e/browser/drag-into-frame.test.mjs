@@ -1,29 +1,13 @@
 // Moving an annotation with the mouse: a pointing-hand stamp dragged onto
 // the screenshot becomes part of the frame, and so of what is exported.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 
-import { launchBrowser } from '../lib/browser.mjs';
 import { editorCall, pastePng, readyEditor, waitForFrameWidth } from '../lib/import-helpers.mjs';
-import { buildPageVariant } from '../lib/page-build.mjs';
-import { startPageServer } from '../lib/server.mjs';
+import { pageToViewport, testPageSession } from '../lib/page-session.mjs';
 
-let variant;
-let server;
-let browser;
-
-before(async () => {
-  variant = buildPageVariant({ MARKLEAF_TEST_HOOKS: '1' });
-  server = await startPageServer({}, { dir: variant.dir });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  variant?.remove();
-});
+const session = testPageSession();
 
 const STAMP = 'shape:screenshot-pointer-left';
 const FRAME = 'shape:screenshot-frame';
@@ -35,9 +19,9 @@ function meanColour(file, { x, y, w, h }) {
 }
 
 async function openWithScreenshot() {
-  const page = await browser.context.newPage();
+  const page = await session.browser.context.newPage();
   await page.addInitScript(() => localStorage.clear());
-  await page.goto(`${server.url}/index.html`);
+  await page.goto(`${session.server.url}/index.html`);
   await readyEditor(page);
   await pastePng(page, 600, 400, '#ff0000');
   await waitForFrameWidth(page, 600);
@@ -51,15 +35,6 @@ async function openWithScreenshot() {
   }
   await editorCall(page, 'setCurrentTool', { id: 'select' });
   return page;
-}
-
-// Page point → viewport pixels.
-async function toScreen(page, point) {
-  return page.evaluate((point) => {
-    const camera = window.__markleafTest.editor().call('getCamera');
-    const box = document.querySelector('.penvas-canvas').getBoundingClientRect();
-    return { x: box.left + (point.x + camera.x) * camera.z, y: box.top + (point.y + camera.y) * camera.z };
-  }, point);
 }
 
 async function downloadJpeg(page) {
@@ -86,8 +61,8 @@ test('a stamp dragged onto the screenshot joins the frame and shows in the expor
     await saved.waitFor({ state: 'hidden' });
 
     // Drag the stamp by its middle so that its middle lands on the shot's middle.
-    const from = await toScreen(page, { x: stamp.x + stamp.w / 2, y: stamp.y + stamp.h / 2 });
-    const to = await toScreen(page, { x: frame.x + frame.w / 2, y: frame.y + frame.h / 2 });
+    const from = await pageToViewport(page, { x: stamp.x + stamp.w / 2, y: stamp.y + stamp.h / 2 });
+    const to = await pageToViewport(page, { x: frame.x + frame.w / 2, y: frame.y + frame.h / 2 });
     await page.mouse.move(from.x, from.y);
     await page.mouse.down();
     for (let i = 1; i <= 20; i++) await page.mouse.move(from.x + ((to.x - from.x) * i) / 20, from.y + ((to.y - from.y) * i) / 20);

@@ -1,31 +1,15 @@
 // Save, download and copy: the file name, where the bytes go, what the user
 // is told, and what is in the encoded image.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 
-import { launchBrowser } from '../lib/browser.mjs';
 import { pastePng, readyEditor, waitForFrameWidth } from '../lib/import-helpers.mjs';
-import { buildPageVariant } from '../lib/page-build.mjs';
 import { jpegSize, pngChunks, pngSize } from '../lib/png-info.mjs';
-import { startPageServer } from '../lib/server.mjs';
+import { testPageSession } from '../lib/page-session.mjs';
 
-let variant;
-let server;
-let browser;
-
-before(async () => {
-  variant = buildPageVariant({ MARKLEAF_TEST_HOOKS: '1' });
-  server = await startPageServer({}, { dir: variant.dir });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  variant?.remove();
-});
+const session = testPageSession();
 
 function pixel(file, x, y) {
   const out = execFileSync('convert', [file, '-crop', `1x1+${x}+${y}`, '-depth', '8', 'txt:-'], { encoding: 'utf8' });
@@ -37,7 +21,7 @@ const FILE_NAME = /^annotated-\d{4}-\d{2}-\d{2}-\d{2}-\d{2}-\d{2}\.jpg$/;
 // `shell`: {fail: {command: error}} makes the page run in desktop mode
 // against a fake bridge that records every call in window.__shellCalls.
 async function openPage({ storage = {}, shell = null } = {}) {
-  const page = await browser.context.newPage();
+  const page = await session.browser.context.newPage();
   await page.addInitScript(
     ({ storage, shell }) => {
       localStorage.clear();
@@ -56,7 +40,7 @@ async function openPage({ storage = {}, shell = null } = {}) {
     },
     { storage, shell },
   );
-  await page.goto(`${server.url}/index.html`);
+  await page.goto(`${session.server.url}/index.html`);
   await readyEditor(page);
   return page;
 }

@@ -1,32 +1,16 @@
 // Bringing a screenshot in: the paste event, the high-resolution prompt, the
 // layout of frame, locked image and stamps, and what a second import replaces.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { launchBrowser } from '../lib/browser.mjs';
 import { editorCall, pastePng, readyEditor, waitForFrameWidth } from '../lib/import-helpers.mjs';
-import { buildPageVariant } from '../lib/page-build.mjs';
-import { startPageServer } from '../lib/server.mjs';
+import { testPageSession } from '../lib/page-session.mjs';
 
-let variant;
-let server;
-let browser;
-
-before(async () => {
-  variant = buildPageVariant({ MARKLEAF_TEST_HOOKS: '1' });
-  server = await startPageServer({}, { dir: variant.dir });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  variant?.remove();
-});
+const session = testPageSession();
 
 async function openPage() {
-  const page = await browser.context.newPage();
-  await page.goto(`${server.url}/index.html`);
+  const page = await session.browser.context.newPage();
+  await page.goto(`${session.server.url}/index.html`);
   await readyEditor(page);
   return page;
 }

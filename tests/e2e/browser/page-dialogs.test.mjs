@@ -1,33 +1,17 @@
 // The high-resolution prompt, the Image saved dialog and the toast, opened
 // through the test build's handle (the import and export flows that open
 // them in use are not part of this page frame).
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { launchBrowser } from '../lib/browser.mjs';
-import { buildPageVariant } from '../lib/page-build.mjs';
-import { startPageServer } from '../lib/server.mjs';
+import { testPageSession } from '../lib/page-session.mjs';
 
-let variant;
-let server;
-let browser;
-
-before(async () => {
-  variant = buildPageVariant({ MARKLEAF_TEST_HOOKS: '1' });
-  server = await startPageServer({}, { dir: variant.dir });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  variant?.remove();
-});
+const session = testPageSession();
 
 async function openPage({ clock = false } = {}) {
-  const page = await browser.context.newPage();
+  const page = await session.browser.context.newPage();
   if (clock) await page.clock.install();
-  await page.goto(`${server.url}/index.html`);
+  await page.goto(`${session.server.url}/index.html`);
   await page.locator('.sa-toolbar').waitFor();
   return page;
 }
@@ -107,7 +91,7 @@ test('the prompt answers halve to Enter and its button, keep to the backdrop, an
 test('Image saved shows the snippet from the current prefix, copies it, and closes by Done, ×, backdrop', async () => {
   const page = await openPage({ clock: true });
   try {
-    await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+    await session.browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: session.server.url });
     await page.evaluate(() => localStorage.setItem('sa.imgSrcPrefix', '/img/posts/'));
     await page.reload();
     const saved = page.getByRole('dialog', { name: 'Image saved' });

@@ -1,31 +1,15 @@
 // Dragging shapes with the select tool and real mouse and keys: Ctrl snaps
 // an edge onto a neighbour's and shows where, Alt drags a copy away.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { launchBrowser } from '../lib/browser.mjs';
-import { buildPageVariant } from '../lib/page-build.mjs';
-import { startPageServer } from '../lib/server.mjs';
+import { pageToViewport, testPageSession } from '../lib/page-session.mjs';
 
-let variant;
-let server;
-let browser;
-
-before(async () => {
-  variant = buildPageVariant({ MARKLEAF_TEST_HOOKS: '1' });
-  server = await startPageServer({}, { dir: variant.dir });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  variant?.remove();
-});
+const session = testPageSession();
 
 async function openWithBoxes() {
-  const page = await browser.context.newPage();
-  await page.goto(`${server.url}/index.html`);
+  const page = await session.browser.context.newPage();
+  await page.goto(`${session.server.url}/index.html`);
   await page.waitForFunction(() => window.__markleafTest?.state.editorMounted.value === true);
   await page.evaluate(() => {
     const editor = window.__markleafTest.state.editor.value;
@@ -38,13 +22,6 @@ async function openWithBoxes() {
   });
   return page;
 }
-
-const toScreen = (page, point) =>
-  page.evaluate((point) => {
-    const camera = window.__markleafTest.state.editor.value.call('getCamera');
-    const box = document.querySelector('.penvas-canvas').getBoundingClientRect();
-    return { x: box.left + (point.x + camera.x) * camera.z, y: box.top + (point.y + camera.y) * camera.z };
-  }, point);
 
 const shape = (page, id) => page.evaluate((id) => window.__markleafTest.state.editor.value.getShape(id), id);
 
@@ -59,11 +36,11 @@ async function slowMove(page, from, to, steps) {
 test('with Ctrl held a dragged box snaps its left edge onto its neighbour\'s and shows the line; without, it lands where dropped', async () => {
   const page = await openWithBoxes();
   try {
-    const from = await toScreen(page, { x: 350, y: 350 });
+    const from = await pageToViewport(page, { x: 350, y: 350 });
     await page.mouse.move(from.x, from.y);
     await page.mouse.down();
     // Left edge 4 units right of the other box's left edge (x 104).
-    const near = await toScreen(page, { x: 154, y: 390 });
+    const near = await pageToViewport(page, { x: 154, y: 390 });
     await slowMove(page, from, near, 10);
     await page.keyboard.down('Control');
     await page.mouse.move(near.x + 0.5, near.y);
@@ -80,10 +57,10 @@ test('with Ctrl held a dragged box snaps its left edge onto its neighbour\'s and
     // Released modifiers count as held for a moment longer.
     await page.waitForTimeout(300);
     // Without Ctrl a drop 4 units beside the other box's right edge stays there.
-    const back = await toScreen(page, { x: 150, y: 390 });
+    const back = await pageToViewport(page, { x: 150, y: 390 });
     await page.mouse.move(back.x, back.y);
     await page.mouse.down();
-    const again = await toScreen(page, { x: 254, y: 390 });
+    const again = await pageToViewport(page, { x: 254, y: 390 });
     await slowMove(page, back, again, 10);
     await page.mouse.up();
     assert.equal((await shape(page, 'shape:moved')).x, 204);
@@ -95,8 +72,8 @@ test('with Ctrl held a dragged box snaps its left edge onto its neighbour\'s and
 test('an Alt-drag leaves the box in place and drops a selected copy where the pointer went', async () => {
   const page = await openWithBoxes();
   try {
-    const from = await toScreen(page, { x: 350, y: 350 });
-    const to = await toScreen(page, { x: 550, y: 350 });
+    const from = await pageToViewport(page, { x: 350, y: 350 });
+    const to = await pageToViewport(page, { x: 550, y: 350 });
     await page.keyboard.down('Alt');
     await page.mouse.move(from.x, from.y);
     await page.mouse.down();
