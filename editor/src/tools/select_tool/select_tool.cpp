@@ -330,27 +330,17 @@ void SelectIdle::nudge(const KeyEvent& event, bool first) {
   if (held("ArrowUp")) dy -= 1;
   if (held("ArrowDown")) dy += 1;
   const double step = in.shift_key ? 10 : 1;
-  std::vector<ShapePartial> updates;
-  for (const auto& id : editor_.get_selected_shape_ids()) {
+  // A copy: the updates below replace the records the selection lives in.
+  const std::vector<std::string> selected = editor_.get_selected_shape_ids();
+  const bool any_movable = std::any_of(selected.begin(), selected.end(), [&](const std::string& id) {
     const ShapeRecord* shape = editor_.get_shape(id);
-    if (shape == nullptr || is_locked(editor_, *shape)) continue;
-    // The offset is in page space; a rotated parent turns it.
-    const Mat parent = shape->parentId.starts_with("shape:") ? editor_.get_shape_page_transform(shape->parentId) : Mat{};
-    const Mat inverse = parent.inverted();
-    const PagePoint a = inverse.apply({0, 0});
-    const PagePoint b = inverse.apply({dx * step, dy * step});
-    ShapePartial partial;
-    partial.id = id;
-    partial.type = std::string(shape->type());
-    partial.x = shape->x + (b.x - a.x);
-    partial.y = shape->y + (b.y - a.y);
-    updates.push_back(std::move(partial));
-  }
-  if (updates.empty() || (dx == 0 && dy == 0)) return;
+    return shape != nullptr && !is_locked(editor_, *shape);
+  });
+  if (!any_movable || (dx == 0 && dy == 0)) return;
   if (first) editor_.mark_history_stopping_point("nudge shapes");
   nudging_ = true;
   editor_.update_instance_state(Json{{"isChangingStyle", true}});
-  editor_.update_shapes(updates);
+  editor_.nudge_shapes(selected, Vec2{dx * step, dy * step});
 }
 
 void SelectIdle::on_cancel() {
