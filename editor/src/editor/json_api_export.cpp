@@ -46,7 +46,7 @@ std::string next_export_prefix() {
   return "export_" + std::to_string(++counter) + "_";
 }
 
-// {shapes?, options?, forImage?}: the SVG document of the shapes, or null when
+// {shapes?, options?, forImage?, liftBaseImage?}: the SVG document of the shapes, or null when
 // there is nothing to export. With forImage the image defaults (pixel ratio
 // 2 for raster formats) are filled in, and the answer carries what the
 // rasteriser needs.
@@ -54,7 +54,8 @@ Json svg_string(Editor& editor, Host&, const Json& args) {
   ExportOptions options =
       parse_export_options(args.contains("options") ? args["options"] : Json::object());
   if (args.value("forImage", false)) options = with_image_defaults(options);
-  const auto result = export_svg(editor, shape_ids(args), options, next_export_prefix());
+  const bool lift = args.value("liftBaseImage", false);
+  const auto result = export_svg(editor, shape_ids(args), options, next_export_prefix(), lift);
   if (!result) return nullptr;
   Json answer{{"svg", result->svg},
               {"width", result->width},
@@ -68,6 +69,10 @@ Json svg_string(Editor& editor, Host&, const Json& args) {
               {"quality", encoder_quality(options.quality)},
               {"scale", options.scale}};
   answer["pixelRatio"] = options.pixel_ratio ? Json(*options.pixel_ratio) : Json(nullptr);
+  if (result->base_image) {
+    const BaseImage& base = *result->base_image;
+    answer["baseImage"] = Json{{"assetId", base.asset_id}, {"rect", box_json(base.rect)}};
+  }
   return answer;
 }
 

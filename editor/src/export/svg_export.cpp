@@ -67,7 +67,8 @@ std::vector<std::string> export_ids(Editor& editor, std::vector<std::string> ids
 }  // namespace
 
 std::optional<SvgExport> export_svg(Editor& editor, std::vector<std::string> ids,
-                                    const ExportOptions& options, std::string_view export_prefix) {
+                                    const ExportOptions& options, std::string_view export_prefix,
+                                    bool lift_base) {
   ids = export_ids(editor, std::move(ids));
   if (ids.empty()) return std::nullopt;
 
@@ -129,12 +130,17 @@ std::optional<SvgExport> export_svg(Editor& editor, std::vector<std::string> ids
   }
 
   SvgExport result;
+  // A root with its own aspect rule places the document where the host's
+  // plain scaling would not.
+  if (lift_base && !options.preserve_aspect_ratio) result.base_image = lift_base_image(editor, drawing.fragments);
+  const std::string background = root.background_color;
+  if (result.base_image) root.background_color = "transparent";
   result.svg = svg_document(root, export_prefix, std::move(drawing.fragments), drawing.defs());
   result.view_box = box->box;
   result.width = box->width;
   result.height = box->height;
   result.trim_padding = box->trim_padding;
-  result.background_color = root.background_color;
+  result.background_color = background;
   result.font_faces = drawing.take_fonts();
   return result;
 }

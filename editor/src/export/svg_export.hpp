@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "camera/page_box.hpp"
+#include "export/base_image.hpp"
 #include "export/export_options.hpp"
 
 namespace penvas {
@@ -27,6 +28,10 @@ struct SvgExport {
   std::string background_color;  // the root's, "transparent" without background
   // Face keys ("penvas_draw_bold", ...) in first-use order, no repeats.
   std::vector<std::string> font_faces;
+  // Present when asked for and the lowest image was taken out of `svg`; the
+  // document is then transparent and the host paints the background, this
+  // image, then the document.
+  std::optional<BaseImage> base_image;
 };
 
 // `ids` empty means every shape of the current page, ordered by id; ids of
@@ -35,6 +40,7 @@ struct SvgExport {
 // from every other's. A shape util that throws loses only its own drawing.
 [[nodiscard]] std::optional<SvgExport> export_svg(Editor& editor, std::vector<std::string> ids,
                                                   const ExportOptions& options,
-                                                  std::string_view export_prefix);
+                                                  std::string_view export_prefix,
+                                                  bool lift_base = false);
 
 }  // namespace penvas
