@@ -11,6 +11,11 @@ import type {
   Snapshot,
   StoreChange,
 } from './types';
+import { LargeSources } from './large_sources';
+
+// The calls whose arguments may carry image sources; others are sent as they
+// are, without the replacer's cost on every pointer event.
+const SOURCE_CARRYING = new Set(['createAssets', 'updateAssets', 'loadSnapshot', 'run']);
 
 // The Emscripten module as the generated penvas.js exposes it.
 interface PenvasModule {
@@ -53,6 +58,8 @@ export async function loadPenvas(url = '/penvas.js'): Promise<PenvasCore> {
 
 export class PenvasCore {
   private nextHostId = 1;
+  // Shared by every editor of this core: a snapshot moves between them.
+  readonly sources = new LargeSources();
 
   constructor(private readonly module: PenvasModule) {}
 
@@ -73,10 +80,10 @@ export class PenvasCore {
     const listeners = new EditorListeners();
     this.module.penvasHosts[hostId] = {
       ...host,
-      onChange: (json) => listeners.change(JSON.parse(json) as StoreChange),
-      onEvent: (name, json) => listeners.event(name, JSON.parse(json) as JsonValue),
+      onChange: (json) => listeners.change(this.sources.parse(json) as StoreChange),
+      onEvent: (name, json) => listeners.event(name, this.sources.parse(json) as JsonValue),
     };
-    const handle = this.withStrings([JSON.stringify(options)], ([opts]) =>
+    const handle = this.withStrings([JSON.stringify(options, this.sources.replacer)], ([opts]) =>
       this.module._penvas_editor_create(hostId, opts),
     );
     if (handle === 0) {
@@ -88,10 +95,11 @@ export class PenvasCore {
 
   /** @internal */
   call(handle: number, method: string, args: object): JsonValue {
-    const answer = this.withStrings([method, JSON.stringify(args)], ([m, a]) =>
+    const text = SOURCE_CARRYING.has(method) ? JSON.stringify(args, this.sources.replacer) : JSON.stringify(args);
+    const answer = this.withStrings([method, text], ([m, a]) =>
       this.module.UTF8ToString(this.module._penvas_editor_call(handle, m, a)),
     );
-    const parsed = JSON.parse(answer) as { ok?: JsonValue; error?: string };
+    const parsed = this.sources.parse(answer) as { ok?: JsonValue; error?: string };
     if (parsed.error !== undefined) throw new PenvasError(parsed.error);
     return parsed.ok ?? null;
   }

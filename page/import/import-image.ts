@@ -46,6 +46,17 @@ export function naturalSize(url: string): Promise<{ w: number; h: number }> {
   });
 }
 
+// The size of the image the blob holds, decoded from the bytes themselves.
+async function decodedSize(blob: Blob, mediaType: string): Promise<{ w: number; h: number }> {
+  const typed = blob.type === mediaType ? blob : new Blob([blob], { type: mediaType });
+  const address = URL.createObjectURL(typed);
+  try {
+    return await naturalSize(address);
+  } finally {
+    URL.revokeObjectURL(address);
+  }
+}
+
 function union(boxes: Box[]): Box {
   const left = Math.min(...boxes.map((b) => b.x));
   const top = Math.min(...boxes.map((b) => b.y));
@@ -77,13 +88,17 @@ export async function importImage(state: PageState, blob: Blob): Promise<void> {
   state.status.value = null;
 
   const mediaType = blob.type === '' ? 'image/png' : blob.type;
+  // The base64 text and the decode run side by side: the size (and so the
+  // question) does not wait for megabytes of text it does not need.
+  const reading = readAsDataUrl(blob, mediaType);
+  reading.catch(() => undefined);
+  const natural = await decodedSize(blob, mediaType);
   let url: string;
   try {
-    url = await readAsDataUrl(blob, mediaType);
+    url = await reading;
   } catch {
     throw new Error(LOAD_ERROR);
   }
-  const natural = await naturalSize(url);
   let { w, h } = natural;
   if (needsHalveQuestion(h) && (await askHalve(state, w, h)) === 'halve') {
     w = halved(w);

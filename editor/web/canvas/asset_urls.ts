@@ -1,6 +1,7 @@
 // Object URLs for the document's image assets, made once per asset source:
 // a screenshot's data URL runs to megabytes, and an object URL keeps the
 // canvas from parsing it again whenever an image node is rebuilt.
+import { dataUrlToBlob } from '../data_url';
 import type { AssetRecord } from '../types';
 
 // An image's alpha channel at most this many pixels on its longer side: enough
@@ -20,6 +21,8 @@ export class AssetUrls {
   constructor(
     private readonly load: () => AssetRecord[],
     private readonly onAlpha: (assetId: string, mask: AlphaMask) => void = () => {},
+    // A long-lived address for a source, shared with others who draw it.
+    private readonly sharedUrl: (src: string) => string | null = () => null,
   ) {}
 
   // Reads the image's alpha once it has loaded, once per source.
@@ -70,6 +73,11 @@ export class AssetUrls {
   private add(asset: AssetRecord): void {
     const src = typeof asset.props.src === 'string' ? asset.props.src : '';
     if (src === '') return;
+    const shared = this.sharedUrl(src);
+    if (shared !== null) {
+      this.entries.set(asset.id, { src, url: shared, owned: false });
+      return;
+    }
     const blob = dataUrlToBlob(src);
     if (blob) this.entries.set(asset.id, { src, url: URL.createObjectURL(blob), owned: true });
     else this.entries.set(asset.id, { src, url: src, owned: false });
@@ -101,29 +109,4 @@ async function readAlpha(url: string): Promise<AlphaMask | null> {
   const alpha = new Array<number>(width * height);
   for (let i = 0; i < alpha.length; i++) alpha[i] = pixels[i * 4 + 3] ?? 255;
   return { width, height, alpha };
-}
-
-export function dataUrlToBlob(src: string): Blob | null {
-  const match = /^data:([^;,]*)((?:;[^;,]*)*?)(;base64)?,/.exec(src);
-  if (!match) return null;
-  const type = match[1] || 'application/octet-stream';
-  const body = src.slice(match[0].length);
-  try {
-    if (match[3]) return new Blob([base64Bytes(body)], { type });
-    return new Blob([decodeURIComponent(body)], { type });
-  } catch {
-    return null;
-  }
-}
-
-// Engines that have Uint8Array.fromBase64 decode natively, several times
-// faster than atob and a copy loop over a screenshot's megabytes.
-const fromBase64 = (Uint8Array as unknown as { fromBase64?: (text: string) => Uint8Array<ArrayBuffer> }).fromBase64?.bind(Uint8Array);
-
-function base64Bytes(text: string): Uint8Array<ArrayBuffer> {
-  if (fromBase64) return fromBase64(text);
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-  return bytes;
 }

@@ -61,6 +61,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
   const assets = new AssetUrls(
     () => editor.getAssets(),
     (assetId, mask) => api.setImageAlphaMask(assetId, mask),
+    (src) => editor.owner.sources.urlFor(src),
   );
   const layer = new ShapeLayer(doc, api, assets);
   const overlay = new Overlay(doc);
