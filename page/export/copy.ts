@@ -21,7 +21,7 @@ export async function copyToClipboard(state: PageState): Promise<void> {
   try {
     const image = await renderTarget(editor, target, 'copy');
     if (state.desktop) {
-      await invoke('write_clipboard_png', { bytes: new Uint8Array(await image.blob.arrayBuffer()) });
+      await invoke('write_clipboard_png', { bytes: image.bytes ?? new Uint8Array(await image.blob.arrayBuffer()) });
     } else {
       await navigator.clipboard.write([new ClipboardItem({ 'image/png': image.blob })]);
     }

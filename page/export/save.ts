@@ -57,7 +57,7 @@ export async function saveOrDownload(state: PageState, now: () => Date = () => n
     try {
       // The shell takes a Uint8Array as it takes an array of numbers, and
       // moves it as base64 rather than a number per byte.
-      const bytes = new Uint8Array(await image.blob.arrayBuffer());
+      const bytes = image.bytes ?? new Uint8Array(await image.blob.arrayBuffer());
       const path = await invoke<string>('save_image_to_folder', { folder, filename, bytes });
       state.status.value = null;
       showToast(state, `Saved to ${path}`);

@@ -4,6 +4,8 @@
 // the same image loaded from a data URL. Should an engine taint anyway,
 // rasterise() says so with a TaintedCanvasError rather than let the encoder
 // fail obscurely.
+import { base64Bytes } from '../data_url';
+
 export class TaintedCanvasError extends Error {
   override name = 'TaintedCanvasError';
 }
@@ -38,14 +40,24 @@ export function svgDataUrl(svg: string): string {
 
 const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
+// An image drawn between the background and the document, in canvas pixels.
+export interface Underlay {
+  image: CanvasImageSource;
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+}
+
 // The canvas has `pixelWidth` × `pixelHeight` pixels and holds the whole
-// document scaled into it, over `background` when one is given.
+// document scaled into it, over `under` and `background` when given.
 export async function rasterise(
   svg: string,
   pixelWidth: number,
   pixelHeight: number,
   background: string | null,
   settle: boolean,
+  under: Underlay | null = null,
 ): Promise<HTMLCanvasElement> {
   const image = await loadImage(svgDataUrl(svg));
   if (settle) await sleep(SETTLE_DELAY_MS);
@@ -60,6 +72,7 @@ export async function rasterise(
     context.fillStyle = background;
     context.fillRect(0, 0, pixelWidth, pixelHeight);
   }
+  if (under) context.drawImage(under.image, under.x, under.y, under.w, under.h);
   context.drawImage(image, 0, 0, pixelWidth, pixelHeight);
   try {
     context.getImageData(0, 0, 1, 1);
@@ -69,14 +82,28 @@ export async function rasterise(
   return canvas;
 }
 
-export function canvasToBlob(canvas: HTMLCanvasElement, mediaType: string, quality: number): Promise<Blob | null> {
-  return new Promise((resolve) => {
-    try {
-      canvas.toBlob(resolve, mediaType, quality);
-    } catch {
-      resolve(null);
-    }
-  });
+// The encoded bytes. toDataURL rather than toBlob: in WebKitGTK a 4K JPEG
+// comes out of toDataURL several times faster than out of toBlob and the
+// blob's read back together, and the bytes are what a save sends on.
+// Null when the canvas cannot be encoded. `type` is what the engine wrote,
+// which is PNG when it has no encoder for the type asked for.
+export function encodeCanvas(
+  canvas: HTMLCanvasElement,
+  mediaType: string,
+  quality: number,
+): { bytes: Uint8Array<ArrayBuffer>; type: string } | null {
+  let url: string;
+  try {
+    url = canvas.toDataURL(mediaType, quality);
+  } catch {
+    return null;
+  }
+  const comma = url.indexOf(',');
+  const head = comma < 0 ? '' : url.slice(0, comma);
+  if (!head.startsWith('data:') || !head.endsWith(';base64')) return null;
+  const bytes = base64Bytes(url.slice(comma + 1));
+  const type = head.slice('data:'.length, head.indexOf(';'));
+  return bytes.length > 0 ? { bytes, type: type || mediaType } : null;
 }
 
 export function cropped(canvas: HTMLCanvasElement, left: number, top: number, right: number, bottom: number): HTMLCanvasElement {

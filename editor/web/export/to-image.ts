@@ -6,7 +6,7 @@ import type { PenvasEditor } from '../core';
 import { canvasLimits, type CanvasLimits } from './canvas-limits';
 import { fontFaceStyles, insertIntoDefs } from './fonts';
 import { marginTrimRect, withDensityChunk } from './pixels';
-import { canvasToBlob, cropped, needsSettleDelay, rasterise } from './rasterise';
+import { cropped, encodeCanvas, needsSettleDelay, rasterise, type Underlay } from './rasterise';
 
 export type ExportFormat = 'svg' | 'png' | 'jpeg' | 'webp';
 
@@ -36,6 +36,9 @@ export interface ImageResult {
   blob: Blob;
   width: number;
   height: number;
+  // The blob's bytes, when they are at hand: reading a blob back is slow in
+  // some engines, and a save or copy through the shell needs the bytes.
+  bytes?: Uint8Array<ArrayBuffer>;
 }
 
 export interface ExportEnvironment {
@@ -56,6 +59,8 @@ interface CoreSvg extends SvgResult {
   quality: number;
   scale: number;
   pixelRatio: number | null;
+  // The lowest image, left out of `svg` for the canvas to draw directly.
+  baseImage?: { assetId: string; rect: { x: number; y: number; w: number; h: number } };
 }
 
 // Settles with the promise's value, or with `fallback` once `ms` have passed.
@@ -85,8 +90,10 @@ async function coreSvg(
   options: ExportOptions,
   forImage: boolean,
   env: ExportEnvironment,
+  liftBaseImage = false,
 ): Promise<CoreSvg | null> {
-  const answer = editor.call('getSvgString', { shapes: ids(shapes), options, forImage }) as CoreSvg | null;
+  const args = { shapes: ids(shapes), options, forImage, liftBaseImage };
+  const answer = editor.call('getSvgString', args) as CoreSvg | null;
   if (!answer) return null;
   // A font that never arrives must not hold the export up for longer than
   // the cap; its text then falls back to the generic family.
@@ -112,11 +119,13 @@ async function rasteriseTrimmed(
   editor: PenvasEditor,
   doc: CoreSvg,
   pixelRatio: number,
+  base: HTMLImageElement | null = null,
 ): Promise<{ canvas: HTMLCanvasElement; ratio: number }> {
   const plan = planRaster(editor, doc.width, doc.height, pixelRatio);
   const background = doc.backgroundColor === 'transparent' ? null : doc.backgroundColor;
   const settle = needsSettleDelay(navigator.userAgent) && /<foreignObject|@font-face/.test(doc.svg);
-  let canvas = await rasterise(doc.svg, plan.pixelWidth, plan.pixelHeight, background, settle);
+  const under = base ? placed(base, doc, plan) : null;
+  let canvas = await rasterise(doc.svg, plan.pixelWidth, plan.pixelHeight, background, settle, under);
   if (doc.trimPadding > 0) {
     const context = canvas.getContext('2d', { willReadFrequently: true });
     if (context) {
@@ -126,6 +135,32 @@ async function rasteriseTrimmed(
     }
   }
   return { canvas, ratio: plan.pixelRatio };
+}
+
+// The lifted image, decoded. It is loaded from the address the canvas shows
+// it from, so the engine has it decoded already. Null when it cannot be had
+// here (the document then keeps the image); only data URLs qualify, since an
+// image from elsewhere would taint the canvas.
+async function decodeBaseImage(editor: PenvasEditor, assetId: string): Promise<HTMLImageElement | null> {
+  const asset = editor.call('getAsset', { id: assetId }) as { props?: { src?: unknown } } | null;
+  const src = typeof asset?.props?.src === 'string' ? asset.props.src : '';
+  if (!src.startsWith('data:')) return null;
+  const image = new Image();
+  image.src = editor.owner.sources.urlFor(src) ?? src;
+  try {
+    await image.decode();
+  } catch {
+    return null;
+  }
+  return image.naturalWidth > 0 && image.naturalHeight > 0 ? image : null;
+}
+
+function placed(image: HTMLImageElement, doc: CoreSvg, plan: RasterPlan): Underlay | null {
+  if (!doc.baseImage) return null;
+  const { rect } = doc.baseImage;
+  const sx = plan.pixelWidth / doc.viewBox.w;
+  const sy = plan.pixelHeight / doc.viewBox.h;
+  return { image, x: (rect.x - doc.viewBox.x) * sx, y: (rect.y - doc.viewBox.y) * sy, w: rect.w * sx, h: rect.h * sy };
 }
 
 // The SVG text of the shapes, or null when there is nothing to export.
@@ -186,8 +221,13 @@ export async function toImage(
   options: ExportOptions = {},
   env: ExportEnvironment = {},
 ): Promise<ImageResult> {
-  const doc = await coreSvg(editor, shapes, options, true, env);
+  let doc = await coreSvg(editor, shapes, options, true, env, true);
   if (!doc) throw new Error(NO_SVG_ERROR);
+  const base = doc.baseImage && doc.format !== 'svg' ? await decodeBaseImage(editor, doc.baseImage.assetId) : null;
+  if (doc.baseImage && !base) {
+    doc = await coreSvg(editor, shapes, options, true, env);
+    if (!doc) throw new Error(NO_SVG_ERROR);
+  }
   if (doc.format === 'svg') {
     const result = await getSvgString(editor, shapes, options, env);
     if (!result) throw new Error(NO_SVG_ERROR);
@@ -196,19 +236,17 @@ export async function toImage(
   let canvas: HTMLCanvasElement;
   let ratio: number;
   try {
-    ({ canvas, ratio } = await rasteriseTrimmed(editor, doc, doc.pixelRatio ?? 2));
+    ({ canvas, ratio } = await rasteriseTrimmed(editor, doc, doc.pixelRatio ?? 2, base));
   } catch (error) {
     if (error instanceof Error && error.message === 'Failed to determine maximum canvas dimension') throw error;
     throw new Error(NO_IMAGE_ERROR, { cause: error });
   }
-  const blob = await canvasToBlob(canvas, doc.mediaType, doc.quality);
-  if (!blob || blob.size === 0) throw new Error(NO_IMAGE_ERROR);
-  let result = blob;
-  if (doc.format === 'png') {
-    const marked = withDensityChunk(editor, new Uint8Array(await blob.arrayBuffer()), ratio);
-    result = new Blob([marked as Uint8Array<ArrayBuffer>], { type: 'image/png' });
-  }
-  return { blob: result, width: canvas.width / ratio, height: canvas.height / ratio };
+  const encoded = encodeCanvas(canvas, doc.mediaType, doc.quality);
+  if (!encoded) throw new Error(NO_IMAGE_ERROR);
+  let { bytes } = encoded;
+  if (encoded.type === 'image/png') bytes = withDensityChunk(editor, bytes, ratio) as Uint8Array<ArrayBuffer>;
+  const blob = new Blob([bytes], { type: encoded.type });
+  return { blob, bytes, width: canvas.width / ratio, height: canvas.height / ratio };
 }
 
 export async function toImageDataUrl(

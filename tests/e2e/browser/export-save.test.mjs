@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 
+import { encodePoints } from '../lib/draw-points.mjs';
 import { pastePng, readyEditor, waitForFrameWidth } from '../lib/import-helpers.mjs';
 import { jpegSize, pngChunks, pngSize } from '../lib/png-info.mjs';
 import { testPageSession } from '../lib/page-session.mjs';
@@ -148,6 +149,91 @@ test('copy always sends a PNG, and an empty canvas has nothing to export or copy
     assert.deepEqual(pngSize(call.bytes), { width: 400, height: 300 });
     assert.equal(await page.getByRole('dialog', { name: 'Image saved' }).count(), 0);
     assert.equal(await page.locator('.sa-status').count(), 0);
+  } finally {
+    await page.close();
+  }
+});
+
+// A screenshot-sized source stays out of the core, and the export draws the
+// screenshot from its decoded pixels beneath the annotations: the file must
+// hold every pixel of the screenshot as it came, with the stroke on top.
+test('a large screenshot saves pixel for pixel with the stroke drawn over it', async () => {
+  const page = await openPage({ storage: { 'sa.format': 'png' } });
+  try {
+    const [w, h] = [640, 400];
+    const pngBytes = await page.evaluate(
+      async ([w, h]) => {
+        const canvas = Object.assign(document.createElement('canvas'), { width: w, height: h });
+        const context = canvas.getContext('2d');
+        const image = context.createImageData(w, h);
+        let seed = 7;
+        for (let i = 0; i < image.data.length; i++) {
+          seed ^= seed << 13;
+          seed ^= seed >>> 17;
+          seed ^= seed << 5;
+          image.data[i] = i % 4 === 3 ? 255 : seed & 255;
+        }
+        context.putImageData(image, 0, 0);
+        window.__noise = image.data;
+        const blob = await new Promise((ok) => canvas.toBlob(ok, 'image/png'));
+        const data = new DataTransfer();
+        data.items.add(new File([blob], 'shot.png', { type: 'image/png' }));
+        document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+        return blob.size;
+      },
+      [w, h],
+    );
+    assert.ok(pngBytes > 256 * 1024, `a large screenshot: ${pngBytes} bytes`);
+    await waitForFrameWidth(page, w);
+    const held = await page.evaluate(() => {
+      const editor = window.__markleafTest.editor();
+      const asset = editor.getAssets()[0];
+      return { sources: editor.owner.sources.size, src: asset.props.src.slice(0, 22), length: asset.props.src.length };
+    });
+    assert.deepEqual({ sources: held.sources, src: held.src }, { sources: 1, src: 'data:image/png;base64,' });
+    assert.ok(held.length > pngBytes, 'the asset still reads as the whole data URL');
+
+    const points = Array.from({ length: 40 }, (_, i) => ({ x: i * 10, y: 0 }));
+    await page.evaluate(
+      (path) =>
+        window.__markleafTest.editor().createShapes([
+          {
+            id: 'shape:stroke',
+            type: 'draw',
+            x: 120,
+            y: 200,
+            parentId: 'shape:screenshot-frame',
+            props: { color: 'orange', size: 'xl', isComplete: true, segments: [{ type: 'free', path }] },
+          },
+        ]),
+      encodePoints(points),
+    );
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Download PNG' }).click(),
+    ]);
+    const file = await readFile(await download.path());
+    const result = await page.evaluate(
+      async ([base64, w, h]) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+        const canvas = Object.assign(document.createElement('canvas'), { width: w, height: h });
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        const out = context.getImageData(0, 0, w, h).data;
+        let differing = 0;
+        for (let y = 0; y < h; y++) {
+          if (Math.abs(y - 200) < 40) continue;
+          for (let x = 0; x < w * 4; x++) if (out[y * w * 4 + x] !== window.__noise[y * w * 4 + x]) differing++;
+        }
+        const at = (x, y) => Array.from(out.slice((y * w + x) * 4, (y * w + x) * 4 + 3));
+        return { size: [bitmap.width, bitmap.height], differing, stroke: [at(200, 200), at(400, 200)] };
+      },
+      [file.toString('base64'), w, h],
+    );
+    assert.deepEqual(result.size, [w, h]);
+    assert.equal(result.differing, 0, 'the screenshot away from the stroke is unchanged');
+    for (const [r, g, b] of result.stroke) assert.ok(r > 180 && g > 60 && g < 160 && b < 80, `orange stroke on top: ${[r, g, b]}`);
   } finally {
     await page.close();
   }
