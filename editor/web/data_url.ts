@@ -24,3 +24,12 @@ export function base64Bytes(text: string): Uint8Array<ArrayBuffer> {
   for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
   return bytes;
 }
+
+const toBase64 = (Uint8Array.prototype as unknown as { toBase64?: () => string }).toBase64;
+
+export function bytesToBase64(bytes: Uint8Array): string {
+  if (toBase64) return toBase64.call(bytes);
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(binary);
+}

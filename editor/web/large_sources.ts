@@ -10,6 +10,10 @@ import { dataUrlToBlob } from './data_url';
 // Sources shorter than this cost less to send than to look up.
 export const LARGE_SOURCE_MIN = 64 * 1024;
 
+function isLarge(value: unknown): value is string {
+  return typeof value === 'string' && value.length >= LARGE_SOURCE_MIN && value.startsWith('data:');
+}
+
 const ID_ALPHABET = 'abcdefghijklmnopqrstuvwxyz0123456789';
 
 function randomTag(): string {
@@ -31,8 +35,7 @@ export class LargeSources {
   }
 
   // A JSON.stringify replacer: large data URLs become stand-ins.
-  readonly replacer = (_key: string, value: unknown): unknown =>
-    typeof value === 'string' && value.length >= LARGE_SOURCE_MIN && value.startsWith('data:') ? this.refFor(value) : value;
+  readonly replacer = (_key: string, value: unknown): unknown => (isLarge(value) ? this.refFor(value) : value);
 
   // JSON text from the core, parsed with its stand-ins put back.
   parse(json: string): unknown {
@@ -60,6 +63,19 @@ export class LargeSources {
     if (known !== undefined) return known;
     const blob = dataUrlToBlob(source);
     if (!blob) return null;
+    const url = URL.createObjectURL(blob);
+    this.urls.set(ref, url);
+    return url;
+  }
+
+  // Takes the bytes a large source was made from, so its shared address
+  // needs no decoding of the text; answers that address (null for a source
+  // too small to be held here).
+  adopt(source: string, blob: Blob): string | null {
+    if (!isLarge(source)) return null;
+    const ref = this.refFor(source);
+    const known = this.urls.get(ref);
+    if (known !== undefined) return known;
     const url = URL.createObjectURL(blob);
     this.urls.set(ref, url);
     return url;

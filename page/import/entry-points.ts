@@ -13,10 +13,8 @@ export const CAPTURE_FAILED = 'Could not capture screenshot: ';
 
 // The shell answers bytes as a Uint8Array; an array of numbers is the same
 // bytes in plain JSON.
-function pngBlob(bytes: ArrayLike<number>): Blob {
-  return new Blob([bytes instanceof Uint8Array ? (bytes as Uint8Array<ArrayBuffer>) : Uint8Array.from(bytes)], {
-    type: 'image/png',
-  });
+function pngBytes(bytes: ArrayLike<number>): Uint8Array {
+  return bytes instanceof Uint8Array ? bytes : Uint8Array.from(bytes);
 }
 
 // Runs in the capture phase so an image paste is taken before the editor or
@@ -46,7 +44,7 @@ export function listenForPaste(state: PageState): () => void {
 export async function pasteFromShell(state: PageState): Promise<void> {
   try {
     const bytes = await invoke<ArrayLike<number>>('read_clipboard_png');
-    await importImage(state, pngBlob(bytes));
+    await importImage(state, pngBytes(bytes));
   } catch {
     state.status.value = NO_IMAGE_IN_CLIPBOARD;
   }
@@ -79,7 +77,7 @@ export async function captureScreenshot(state: PageState): Promise<void> {
   state.status.value = null;
   try {
     const bytes = await invoke<ArrayLike<number>>('capture_screenshot');
-    await importImage(state, pngBlob(bytes));
+    await importImage(state, pngBytes(bytes));
   } catch (failure) {
     const text = errorText(failure);
     if (text === 'cancelled') return;

@@ -1,10 +1,12 @@
 // The one routine every way of bringing in a screenshot ends in: read the
 // image, maybe ask about halving it, replace the previous screenshot in one
 // unrecorded transaction that ignores locks, frame the result.
+import { bytesToBase64 } from '../../editor/web/data_url.js';
 import { askHalve } from '../dialogs/dialog-api.js';
 import type { PageState } from '../state/page-state.js';
 import { liveEditor } from './editor-handle.js';
 import { halved, needsHalveQuestion, stampLayout } from './layout.js';
+import { pngHeaderSize } from './png-header.js';
 import { FRAME_ID, IMAGE_ID, STAMPS } from './shape-ids.js';
 
 export const SWITCH_TO_EDIT = 'Switch to edit mode before pasting a new screenshot.';
@@ -20,20 +22,6 @@ interface Box {
   h: number;
 }
 
-// base64 of the bytes exactly as received, with the blob's media type.
-export function readAsDataUrl(blob: Blob, mediaType: string): Promise<string> {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => {
-      const text = reader.result as string;
-      // FileReader names the blob's own type; an untyped blob still gets one.
-      resolve(`data:${mediaType};base64,${text.slice(text.indexOf(',') + 1)}`);
-    };
-    reader.onerror = () => reject(reader.error ?? new Error(LOAD_ERROR));
-    reader.readAsDataURL(blob);
-  });
-}
-
 export function naturalSize(url: string): Promise<{ w: number; h: number }> {
   return new Promise((resolve, reject) => {
     const image = new Image();
@@ -46,15 +34,42 @@ export function naturalSize(url: string): Promise<{ w: number; h: number }> {
   });
 }
 
+// The size, once every pixel is decoded: the canvas then paints the image
+// from the engine's cache instead of decoding it inside its first frame.
+async function fullyDecodedSize(url: string): Promise<{ w: number; h: number }> {
+  const image = new Image();
+  image.src = url;
+  try {
+    await image.decode();
+  } catch {
+    throw new Error(LOAD_ERROR);
+  }
+  if (image.naturalWidth === 0 || image.naturalHeight === 0) throw new Error(LOAD_ERROR);
+  return { w: image.naturalWidth, h: image.naturalHeight };
+}
+
 // The size of the image the blob holds, decoded from the bytes themselves.
-async function decodedSize(blob: Blob, mediaType: string): Promise<{ w: number; h: number }> {
-  const typed = blob.type === mediaType ? blob : new Blob([blob], { type: mediaType });
-  const address = URL.createObjectURL(typed);
+async function decodedSize(blob: Blob): Promise<{ w: number; h: number }> {
+  const address = URL.createObjectURL(blob);
   try {
     return await naturalSize(address);
   } finally {
     URL.revokeObjectURL(address);
   }
+}
+
+// After the browser has painted what is pending; a page that paints no
+// frames (hidden) goes on after a short wait.
+function afterNextPaint(): Promise<void> {
+  return new Promise((resolve) => {
+    const fallback = setTimeout(resolve, 100);
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        clearTimeout(fallback);
+        resolve();
+      }, 0),
+    );
+  });
 }
 
 function union(boxes: Box[]): Box {
@@ -77,9 +92,20 @@ function stampRichText(emoji: string) {
   return { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: emoji }] }] };
 }
 
+// The bytes of what came in; the shell hands over PNG bytes.
+async function bytesOf(input: Blob | Uint8Array): Promise<Uint8Array<ArrayBuffer>> {
+  if (input instanceof Uint8Array) return input as Uint8Array<ArrayBuffer>;
+  try {
+    return new Uint8Array(await input.arrayBuffer());
+  } catch {
+    throw new Error(LOAD_ERROR);
+  }
+}
+
 // Resolves once the image is on the canvas (or the import was refused with
 // a status message); throws when the image cannot be read or decoded.
-export async function importImage(state: PageState, blob: Blob): Promise<void> {
+// `input` is a pasted blob, or PNG bytes from the shell.
+export async function importImage(state: PageState, input: Blob | Uint8Array): Promise<void> {
   const editor = liveEditor(state);
   if (!editor || !state.editing.value) {
     state.status.value = SWITCH_TO_EDIT;
@@ -87,20 +113,33 @@ export async function importImage(state: PageState, blob: Blob): Promise<void> {
   }
   state.status.value = null;
 
-  const mediaType = blob.type === '' ? 'image/png' : blob.type;
-  // The base64 text and the decode run side by side: the size (and so the
-  // question) does not wait for megabytes of text it does not need.
-  const reading = readAsDataUrl(blob, mediaType);
-  reading.catch(() => undefined);
-  const natural = await decodedSize(blob, mediaType);
-  let url: string;
-  try {
-    url = await reading;
-  } catch {
-    throw new Error(LOAD_ERROR);
+  const mediaType = input instanceof Uint8Array || input.type === '' ? 'image/png' : input.type;
+  const bytes = await bytesOf(input);
+  // The data URL holds the bytes exactly as received.
+  const url = `data:${mediaType};base64,${bytesToBase64(bytes)}`;
+  // The decode loads from the address the canvas will show the image from,
+  // so the canvas finds it decoded. A PNG's header already tells whether to
+  // ask; the decode then waits until the question is on screen, since
+  // handing megabytes to the engine holds the page up for a moment.
+  const decode = () => {
+    const blob = new Blob([bytes], { type: mediaType });
+    const shared = editor.owner.sources.adopt(url, blob);
+    return shared === null ? decodedSize(blob) : fullyDecodedSize(shared);
+  };
+  const declared = mediaType === 'image/png' ? pngHeaderSize(bytes) : null;
+  const decoding = declared ? afterNextPaint().then(decode) : decode();
+  decoding.catch(() => undefined);
+  let natural = declared ?? (await decoding);
+  let halve = needsHalveQuestion(natural.h) && (await askHalve(state, natural.w, natural.h)) === 'halve';
+  const decoded = await decoding;
+  if (decoded.w !== natural.w || decoded.h !== natural.h) {
+    // The engine shows the picture otherwise than its header says (turned
+    // by its orientation): the question is about what the user will see.
+    natural = decoded;
+    halve = needsHalveQuestion(natural.h) && (await askHalve(state, natural.w, natural.h)) === 'halve';
   }
   let { w, h } = natural;
-  if (needsHalveQuestion(h) && (await askHalve(state, w, h)) === 'halve') {
+  if (halve) {
     w = halved(w);
     h = halved(h);
   }

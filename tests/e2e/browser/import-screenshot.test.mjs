@@ -87,6 +87,31 @@ test('the prompt asks above 1000 px tall: Escape keeps, Enter halves with halves
   }
 });
 
+test('a PNG whose header promises a tall image but whose data is broken imports nothing', async () => {
+  const page = await openPage();
+  try {
+    await pastePng(page, 400, 300);
+    await waitForFrameWidth(page, 400);
+    await page.evaluate(() => {
+      const bytes = new Uint8Array(4096).map((_, i) => (i * 37) & 255);
+      bytes.set([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 0x49, 0x48, 0x44, 0x52, 0, 0, 3, 32, 0, 0, 4, 176]);
+      const data = new DataTransfer();
+      data.items.add(new File([bytes], 'shot.png', { type: 'image/png' }));
+      document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    });
+    // The header (800 × 1200) asks; keeping it then finds the data undecodable.
+    const prompt = page.getByRole('dialog', { name: 'High-res screenshot' });
+    await prompt.waitFor();
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(300);
+    const frame = await editorCall(page, 'getShape', { id: 'shape:screenshot-frame' });
+    assert.deepEqual([frame.props.w, frame.props.h], [400, 300], 'the earlier screenshot stays');
+    assert.equal(await page.locator('.sa-dims').textContent(), '400 × 300 px');
+  } finally {
+    await page.close();
+  }
+});
+
 test('a second import replaces what was inside the frame and keeps what was outside', async () => {
   const page = await openPage();
   try {

@@ -4,6 +4,7 @@ import { test } from 'node:test';
 
 import { exportFileName } from '../../../page/export/file-name.js';
 import { halved, needsHalveQuestion, stampLayout } from '../../../page/import/layout.js';
+import { pngHeaderSize } from '../../../page/import/png-header.js';
 
 test('the prompt asks only above 1000 px tall, and halves round up', () => {
   assert.deepEqual([1000, 1001, 900].map(needsHalveQuestion), [false, true, false]);
@@ -27,4 +28,28 @@ test('file names carry the local time with two-digit fields and jpg for JPEG', (
   assert.equal(exportFileName('jpeg', date), 'annotated-2025-03-07-09-05-01.jpg');
   assert.equal(exportFileName('png', new Date(2025, 11, 31, 23, 59, 59)), 'annotated-2025-12-31-23-59-59.png');
   assert.equal(exportFileName('webp', date), 'annotated-2025-03-07-09-05-01.webp');
+});
+
+test('a PNG header gives its size; anything else gives none', () => {
+  const header = (w: number, h: number, type = 'IHDR') => {
+    const bytes = new Uint8Array(24);
+    bytes.set([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13]);
+    bytes.set(Array.from(type, (c) => c.charCodeAt(0)), 12);
+    new DataView(bytes.buffer).setUint32(16, w);
+    new DataView(bytes.buffer).setUint32(20, h);
+    return bytes;
+  };
+  assert.deepEqual(pngHeaderSize(header(3840, 2160)), { w: 3840, h: 2160 });
+  assert.deepEqual(pngHeaderSize(header(0x80000000, 1)), { w: 0x80000000, h: 1 });
+  const jpeg = header(10, 10);
+  jpeg.set([0xff, 0xd8, 0xff, 0xe0]);
+  for (const [what, bytes] of [
+    ['short', header(10, 10).subarray(0, 23)],
+    ['not a PNG', jpeg],
+    ['another chunk first', header(10, 10, 'tEXt')],
+    ['zero width', header(0, 10)],
+    ['zero height', header(10, 0)],
+  ] as const) {
+    assert.equal(pngHeaderSize(bytes), null, what);
+  }
 });
