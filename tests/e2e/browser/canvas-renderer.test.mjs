@@ -14,6 +14,8 @@ const FAKE = `
 export class FakeEditor {
   constructor() {
     this.calls = [];
+    // The core it lives in holds no large sources here.
+    this.owner = { sources: { urlFor: () => null } };
     this.listeners = new Set();
     this.camera = { x: 0, y: 0, z: 1 };
     this.screen = { x: 0, y: 0, w: 1080, h: 720 };
