@@ -1,4 +1,5 @@
 #include "asset_table.hpp"
+#include "bridge/byte_handoff.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,12 @@ TEST(AssetTable, HoldsEveryBuiltPageFileDecompressingToItsBytes) {
   }
   EXPECT_EQ(table.size(), keys.size());
   EXPECT_TRUE(keys.count("/index.html"));
+}
+
+// The scheme answers the handoff's paths itself: a page file there could never load.
+TEST(AssetTable, NoPageFileLivesUnderTheBridgesReservedPath) {
+  for (const auto& entry : markleaf::assets::embedded_entries())
+    EXPECT_FALSE(entry.key.starts_with(markleaf::bridge::kHandoffPathPrefix)) << entry.key;
 }
 
 TEST(AssetTable, LookupIsByExactKey) {

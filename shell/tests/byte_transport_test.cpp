@@ -3,6 +3,7 @@
 #include "bridge/arg_decoding.hpp"
 #include "bridge/base64.hpp"
 #include "bridge/binary_values.hpp"
+#include "bridge/byte_handoff.hpp"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,27 @@ TEST(ByteArgs, TheBase64FormBecomesBytesAndEverythingElseDecodesAsBefore) {
               "error: invalid args `bytes` for command `probe`: invalid type: map, expected a sequence")
         << odd.dump();
   }
+}
+
+TEST(ByteArgs, TheUploadFormTakesItsBytesFromTheHandoffOnce) {
+  const ArgDecl decls[] = {{"bytes", ArgType::bytes}};
+  ByteHandoff uploads;
+  const auto decode = [&](json args) -> std::string {
+    take_uploaded_args(args, uploads);
+    auto decoded = decode_args("probe", decls, args);
+    if (auto* error = std::get_if<CommandError>(&decoded)) return "error: " + error->message;
+    return json(std::get<CommandArgs>(decoded).bytes("bytes")).dump();
+  };
+  const auto token = uploads.put({137, 80, 78, 71});
+  const json call = {{"bytes", {{"$upload", token}}}};
+  EXPECT_EQ(decode(call), "[137,80,78,71]");
+  EXPECT_EQ(uploads.held_bytes(), 0u);
+  const std::string refused = "error: invalid args `bytes` for command `probe`: invalid type: map, expected a sequence";
+  EXPECT_EQ(decode(call), refused) << "a token is good for one call";
+  const auto other = uploads.put({1});
+  for (const json& odd : {json{{"$upload", "0123"}}, json{{"$upload", 5}}, json{{"$upload", other}, {"x", 1}}})
+    EXPECT_EQ(decode({{"bytes", odd}}), refused) << odd.dump();
+  EXPECT_EQ(uploads.held_bytes(), 1u) << "a malformed form takes nothing";
 }
 
 TEST(ByteArgs, AnswersShowBinaryValuesAsArraysOfNumbersAtAnyDepth) {

@@ -16,6 +16,16 @@ void unpack_base64_args(json& args) {
   }
 }
 
+void take_uploaded_args(json& args, ByteHandoff& uploads) {
+  if (!args.is_object()) return;
+  for (auto& value : args) {
+    if (!value.is_object() || value.size() != 1) continue;
+    const auto token = value.find(kUploadedBytesKey);
+    if (token == value.end() || !token->is_string()) continue;
+    if (auto bytes = uploads.take(token->get_ref<const std::string&>())) value = json::binary(std::move(*bytes));
+  }
+}
+
 json with_byte_arrays(const json& value) {
   if (value.is_binary()) {
     json array = json::array();

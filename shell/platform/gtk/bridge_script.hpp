@@ -18,4 +18,8 @@ inline constexpr std::string_view kBridgeHandlerName = "markleafBridge";
 // Resolves (ok) or rejects the page's promise for call `id` with `value`.
 [[nodiscard]] std::string bridge_answer_script(std::uint64_t id, bool ok, const nlohmann::json& value);
 
+// Settles call `id` with the bytes parked in the byte handoff under
+// `handoff_token`, which the page fetches from the app's scheme.
+[[nodiscard]] std::string bridge_fetch_answer_script(std::uint64_t id, bool ok, std::string_view handoff_token);
+
 }  // namespace markleaf::gtk

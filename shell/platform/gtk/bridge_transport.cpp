@@ -71,19 +71,29 @@ void BridgeTransport::handle(const std::string& text) {
   if (id == call.end() || !id->is_number_unsigned() || cmd == call.end() || !cmd->is_string())
     return refuse("malformed call", uri);
   const auto args = field("args");
-  if (args != call.end()) bridge::unpack_base64_args(*args);
+  if (args != call.end()) {
+    bridge::unpack_base64_args(*args);
+    bridge::take_uploaded_args(*args, *handoff_);
+  }
   dispatcher_.dispatch(cmd->get<std::string>(), args == call.end() ? nlohmann::json::object() : *args,
                        [this, request = id->get<std::uint64_t>()](bridge::CommandOutcome outcome) {
-                         answer(request, outcome);
+                         answer(request, std::move(outcome));
                        });
 }
 
-void BridgeTransport::answer(std::uint64_t id, const bridge::CommandOutcome& outcome) {
+void BridgeTransport::answer(std::uint64_t id, bridge::CommandOutcome outcome) {
   if (view_ == nullptr) return;
   const bool ok = bridge::succeeded(outcome);
-  const nlohmann::json value =
-      ok ? std::get<nlohmann::json>(outcome) : nlohmann::json(std::get<bridge::CommandError>(outcome).message);
-  const std::string script = bridge_answer_script(id, ok, value);
+  nlohmann::json value = ok ? std::move(std::get<nlohmann::json>(outcome))
+                            : nlohmann::json(std::get<bridge::CommandError>(outcome).message);
+  std::string script;
+  if (value.is_binary() && value.get_binary().size() >= bridge::kHandoffMinBytes) {
+    // Moved, not copied: a screenshot is megabytes.
+    std::vector<std::uint8_t> bytes = std::move(static_cast<std::vector<std::uint8_t>&>(value.get_binary()));
+    script = bridge_fetch_answer_script(id, ok, handoff_->put(std::move(bytes)));
+  } else {
+    script = bridge_answer_script(id, ok, value);
+  }
   webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                       nullptr, nullptr, nullptr);
 }

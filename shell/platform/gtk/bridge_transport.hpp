@@ -1,15 +1,26 @@
 // Carries page calls from the script message handler to the dispatcher and
 // answers back into the page. Only the app's origin in the main frame, holding
-// this run's token, may call; anything else is refused and logged.
+// this run's token, may call; anything else is refused and logged. Large byte
+// payloads go around the messages through a byte handoff that the asset
+// scheme serves (see handoff_route).
 #pragma once
 
+#include "bridge/byte_handoff.hpp"
 #include "bridge/dispatcher.hpp"
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string>
 
 namespace markleaf::gtk {
+
+// What the asset scheme needs to serve the bridge's byte payloads: the store,
+// and the per-run token an upload must carry.
+struct HandoffRoute {
+  std::shared_ptr<bridge::ByteHandoff> handoff;
+  std::string bridge_token;
+};
 
 class BridgeTransport {
  public:
@@ -24,14 +35,16 @@ class BridgeTransport {
   // The view whose main frame is checked and answered; set once it exists.
   // Answers that arrive after the view is gone are dropped.
   void attach(WebKitWebView* view);
+  [[nodiscard]] HandoffRoute handoff_route() const { return {handoff_, token_}; }
 
  private:
   static void on_message(WebKitUserContentManager* content, WebKitJavascriptResult* result, gpointer self);
   void handle(const std::string& text);
-  void answer(std::uint64_t id, const bridge::CommandOutcome& outcome);
+  void answer(std::uint64_t id, bridge::CommandOutcome outcome);
 
   const bridge::Dispatcher& dispatcher_;
   std::string token_;
+  std::shared_ptr<bridge::ByteHandoff> handoff_ = std::make_shared<bridge::ByteHandoff>();
   WebKitWebView* view_ = nullptr;
 };
 

@@ -12,7 +12,7 @@ WebKitWebView* create_web_view(const WebViewSetup& setup) {
   GObjectPtr<WebKitWebsiteDataManager> data{webkit_website_data_manager_new(
       "base-data-directory", setup.data_dir.c_str(), "base-cache-directory", setup.cache_dir.c_str(), nullptr)};
   GObjectPtr<WebKitWebContext> context{webkit_web_context_new_with_website_data_manager(data.get())};
-  register_asset_scheme(context.get(), setup.assets);
+  register_asset_scheme(context.get(), setup.assets, setup.bridge->handoff_route());
 
   GObjectPtr<WebKitUserContentManager> content{webkit_user_content_manager_new()};
   setup.bridge->install(content.get());

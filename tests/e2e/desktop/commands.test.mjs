@@ -40,7 +40,8 @@ test('the page reaches every command and gets the documented answers', async () 
     let answer = await app.invoke('save_image_to_folder', { folder: ' ~/out/sub ', filename: 'a.png', bytes: [1, 2, 255] });
     assert.deepEqual(answer, { ok: join(home, 'out/sub/a.png') });
     assert.deepEqual([...readFileSync(join(home, 'out/sub/a.png'))], [1, 2, 255]);
-    // A Uint8Array crosses whole (as base64 on the way), every byte value included.
+    // A Uint8Array crosses whole (uploaded around the message at this size),
+    // every byte value included.
     answer = await app.execAsync(`(done) => {
       const bytes = new Uint8Array(70001);
       for (let i = 0; i < bytes.length; i++) bytes[i] = (i * 37) & 255;

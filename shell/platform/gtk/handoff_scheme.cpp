@@ -1,0 +1,122 @@
+// Implements the handoff routes; upload bodies are read asynchronously so a
+// large one does not hold up the main loop.
+#include "handoff_scheme.hpp"
+
+#include "app_origin.hpp"
+#include "gobject_ptr.hpp"
+#include "scheme_response.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace markleaf::gtk {
+namespace {
+
+constexpr const char* kText = "text/plain; charset=utf-8";
+constexpr std::size_t kReadChunk = std::size_t{1} << 20;
+
+void refuse(WebKitURISchemeRequest* request, int status, const char* why) {
+  finish_request(request, std::string(why), kText, status, true);
+}
+
+// The page showing in the requesting view is the app's, and the request did
+// not come from another origin (a frame inside it).
+bool from_app_page(WebKitURISchemeRequest* request) {
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+  const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
+  if (uri == nullptr || !is_app_url(uri)) return false;
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  const char* origin = headers ? soup_message_headers_get_one(headers, "Origin") : nullptr;
+  return origin == nullptr || std::string_view(origin) == kAppOrigin;
+}
+
+bool is_method(WebKitURISchemeRequest* request, std::string_view method) {
+  const char* given = webkit_uri_scheme_request_get_http_method(request);
+  return given != nullptr && method == given;
+}
+
+void serve_bytes(WebKitURISchemeRequest* request, std::string_view token, bridge::ByteHandoff& handoff) {
+  if (!is_method(request, "GET")) return refuse(request, 405, "method not allowed");
+  auto bytes = handoff.take(token);
+  if (!bytes) return refuse(request, 404, "no such bytes");
+  finish_request(request, std::move(*bytes), "application/octet-stream", 200, true);
+}
+
+// One upload in flight: the body is read in chunks straight into `bytes`.
+struct Upload {
+  GObjectPtr<WebKitURISchemeRequest> request;
+  GObjectPtr<GInputStream> body;
+  std::shared_ptr<bridge::ByteHandoff> handoff;
+  std::vector<std::uint8_t> bytes;
+  std::size_t filled = 0;
+};
+
+void read_more(std::unique_ptr<Upload> upload);
+
+void on_read(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<Upload> upload{static_cast<Upload*>(data)};
+  GError* error = nullptr;
+  const gssize count = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
+  if (count < 0) {
+    std::fprintf(stderr, "markleaf: could not read an upload: %s\n", error->message);
+    g_error_free(error);
+    return refuse(upload->request.get(), 500, "could not read the body");
+  }
+  if (count == 0) {
+    upload->bytes.resize(upload->filled);
+    const std::string token = upload->handoff->put(std::move(upload->bytes));
+    return finish_request(upload->request.get(), token, kText, 200, true);
+  }
+  upload->filled += static_cast<std::size_t>(count);
+  if (upload->filled > upload->handoff->capacity()) return refuse(upload->request.get(), 413, "too large");
+  read_more(std::move(upload));
+}
+
+void read_more(std::unique_ptr<Upload> upload) {
+  // Reads into all the room there is (the announced size, reserved, plus one
+  // byte to see the end); beyond it resize() grows the buffer geometrically.
+  if (upload->filled == upload->bytes.size())
+    upload->bytes.resize(std::max(upload->bytes.capacity(), upload->filled + kReadChunk));
+  // Taken before release(): arguments are evaluated in no set order.
+  GInputStream* body = upload->body.get();
+  void* into = upload->bytes.data() + upload->filled;
+  const std::size_t room = upload->bytes.size() - upload->filled;
+  g_input_stream_read_async(body, into, room, G_PRIORITY_DEFAULT, nullptr, on_read, upload.release());
+}
+
+void serve_upload(WebKitURISchemeRequest* request, const HandoffRoute& route) {
+  if (!is_method(request, "POST")) return refuse(request, 405, "method not allowed");
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  const char* caller = headers ? soup_message_headers_get_one(headers, "X-Markleaf-Bridge") : nullptr;
+  if (caller == nullptr || route.bridge_token != caller) {
+    std::fprintf(stderr, "markleaf: refused an upload (unknown caller)\n");
+    return refuse(request, 403, "forbidden");
+  }
+  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);  // transfer full
+  if (body == nullptr) return finish_request(request, route.handoff->put({}), kText, 200, true);
+  auto upload = std::make_unique<Upload>(Upload{
+      GObjectPtr<WebKitURISchemeRequest>{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))},
+      GObjectPtr<GInputStream>{body}, route.handoff, {}, 0});
+  const goffset announced = soup_message_headers_get_content_length(headers);
+  if (announced > 0 && static_cast<std::size_t>(announced) <= route.handoff->capacity())
+    upload->bytes.reserve(static_cast<std::size_t>(announced) + 1);
+  read_more(std::move(upload));
+}
+
+}  // namespace
+
+void serve_handoff(WebKitURISchemeRequest* request, std::string_view path, const HandoffRoute& route) {
+  if (!from_app_page(request)) {
+    std::fprintf(stderr, "markleaf: refused a byte handoff request from outside the app's page\n");
+    return refuse(request, 403, "forbidden");
+  }
+  if (path.starts_with(bridge::kHandoffBytesPath))
+    return serve_bytes(request, path.substr(bridge::kHandoffBytesPath.size()), *route.handoff);
+  if (path == bridge::kHandoffUploadPath) return serve_upload(request, route);
+  refuse(request, 404, "not found");
+}
+
+}  // namespace markleaf::gtk
