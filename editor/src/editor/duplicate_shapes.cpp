@@ -71,23 +71,12 @@ std::vector<std::string> Editor::duplicate_shapes(const std::vector<std::string>
     if (const auto it = new_ids.find(c.parentId); it != new_ids.end()) c.parentId = it->second;
   }
 
-  if (copies.size() + get_current_page_shape_ids().size() > kMaxShapesPerPage) {
-    const auto* page = store_.get_as<PageRecord>(get_current_page_id());
-    emit("max-shapes", Json{{"name", page ? page->name : ""}, {"pageId", get_current_page_id()},
-                            {"count", kMaxShapesPerPage}});
-    return {};
-  }
+  if (refuse_past_shape_limit(copies.size())) return {};
   run([&] {
     std::vector<Record> records;
     records.reserve(copies.size());
     for (auto& c : copies) records.emplace_back(std::move(c));
-    if (has_listeners("created-shapes")) {
-      Json created = Json::array();
-      for (const auto& r : records) created.push_back(record_to_json(r));
-      emit("created-shapes", created);
-    }
-    emit("edit", Json::object());
-    store_.put(std::move(records));
+    put_new_shapes(std::move(records));
     set_selected_shapes(root_copies);
   });
   return root_copies;

@@ -316,6 +316,12 @@ class Editor {
   // Whether an ancestor that clips its children hides the point of this shape.
   [[nodiscard]] bool is_point_clipped_away(const ShapeRecord& shape, PagePoint point);
   void apply_props_patch(ShapeProps& props, const Json& patch, const std::string& type) const;
+  // True, after telling the host with "max-shapes", when the current page
+  // cannot take `adding` more shapes.
+  [[nodiscard]] bool refuse_past_shape_limit(std::size_t adding);
+  // Puts new shape records into the store, after telling "created-shapes"
+  // listeners what they are and marking the document edited.
+  void put_new_shapes(std::vector<Record> records);
   void cleanup_after_shape_deletions();
   void normalise_selection(const InstancePageStateRecord& state);
   [[nodiscard]] Json session_state_snapshot() const;

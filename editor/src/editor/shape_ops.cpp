@@ -161,11 +161,7 @@ std::string Editor::choose_parent(const ShapePartial& partial, const std::unorde
 
 Editor& Editor::create_shapes(const std::vector<ShapePartial>& partials) {
   if (partials.empty() || is_readonly()) return *this;
-  if (partials.size() + get_current_page_shape_ids().size() > kMaxShapesPerPage) {
-    const auto* page = store_.get_as<PageRecord>(get_current_page_id());
-    emit("max-shapes", Json{{"name", page ? page->name : ""}, {"pageId", get_current_page_id()}, {"count", 4000}});
-    return *this;
-  }
+  if (refuse_past_shape_limit(partials.size())) return *this;
   run([&] {
     std::vector<std::string> ids;
     ids.reserve(partials.size());
@@ -216,15 +212,27 @@ Editor& Editor::create_shapes(const std::vector<ShapePartial>& partials) {
       if (auto replaced = behaviour.on_before_create(*this, shape)) shape = std::move(*replaced);
       records.emplace_back(std::move(shape));
     }
-    if (has_listeners("created-shapes")) {
-      Json created = Json::array();
-      for (const auto& r : records) created.push_back(record_to_json(r));
-      emit("created-shapes", created);
-    }
-    emit("edit", Json::object());
-    store_.put(std::move(records));
+    put_new_shapes(std::move(records));
   });
   return *this;
+}
+
+bool Editor::refuse_past_shape_limit(std::size_t adding) {
+  if (adding + get_current_page_shape_ids().size() <= kMaxShapesPerPage) return false;
+  const auto* page = store_.get_as<PageRecord>(get_current_page_id());
+  emit("max-shapes", Json{{"name", page ? page->name : ""}, {"pageId", get_current_page_id()},
+                          {"count", kMaxShapesPerPage}});
+  return true;
+}
+
+void Editor::put_new_shapes(std::vector<Record> records) {
+  if (has_listeners("created-shapes")) {
+    Json created = Json::array();
+    for (const auto& r : records) created.push_back(record_to_json(r));
+    emit("created-shapes", created);
+  }
+  emit("edit", Json::object());
+  store_.put(std::move(records));
 }
 
 Editor& Editor::update_shapes(const std::vector<ShapePartial>& partials) {
