@@ -52,7 +52,8 @@ test('with Ctrl held a dragged box snaps its left edge onto its neighbour\'s and
     await page.keyboard.up('Control');
     assert.equal((await shape(page, 'shape:moved')).x, 100);
     assert.ok(indicator > 0, 'the snap line is drawn while snapping');
-    assert.equal(await page.evaluate(() => document.querySelectorAll('.penvas-snap').length), 0, 'and cleared after the drop');
+    // The overlay is redrawn at the next animation frame after the drop.
+    await page.waitForFunction(() => document.querySelectorAll('.penvas-snap').length === 0, null, { timeout: 2000 });
 
     // Released modifiers count as held for a moment longer.
     await page.waitForTimeout(300);
