@@ -72,6 +72,7 @@ struct Shell {
   FakeDialog dialog;
   FakeClipboard clipboard;
   int captures = 0;
+  launch::LaunchQueue launch_requests;
   QueuedRunner main_thread;
   QueuedRunner workers;
   std::vector<std::string> effects;
@@ -81,7 +82,7 @@ struct Shell {
     auto table = bridge::build_command_table({app, dialog, clipboard, [this] {
                                                 ++captures;
                                                 return bridge::fail("cancelled");
-                                              }});
+                                              }, launch_requests});
     table.add(probe("probe", {{"path", ArgType::text}, {"bytes", ArgType::bytes}}, effects));
     return {std::move(table), permissions::page_permission_set(), main_thread, workers};
   }

@@ -3,6 +3,7 @@
 #include "app/quit_command.hpp"
 #include "commands/command_rows.hpp"
 #include "dialog/open_dialog_command.hpp"
+#include "launch/launch_commands.hpp"
 
 namespace markleaf::bridge {
 
@@ -16,6 +17,8 @@ CommandTable build_command_table(const ShellPorts& ports) {
   table.add(commands::read_text_file_command());
   table.add(app::quit_command(ports.app));
   table.add(dialog::open_dialog_command(ports.dialog));
+  table.add(launch::take_launch_request_command(ports.launch_requests));
+  table.add(launch::read_image_file_command());
   return table;
 }
 

@@ -4,6 +4,7 @@
 #include "commands/clipboard/clipboard_port.hpp"
 #include "commands/command_rows.hpp"
 #include "dialog/dialog_port.hpp"
+#include "launch/launch_requests.hpp"
 
 namespace markleaf::bridge {
 
@@ -14,6 +15,7 @@ struct ShellPorts {
   dialog::DialogPort& dialog;
   commands::ClipboardPort& clipboard;
   commands::CaptureRunner capture;
+  launch::LaunchQueue& launch_requests;
 };
 
 }  // namespace markleaf::bridge
