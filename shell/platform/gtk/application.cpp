@@ -14,6 +14,9 @@
 #include "commands/gtk_capture.hpp"
 #include "commands/gtk_clipboard_port.hpp"
 #include "gtk_app_port.hpp"
+#include "launch/command_line.hpp"
+#include "launch/launch_requests.hpp"
+#include "launch_service.hpp"
 #include "main_thread_runner.hpp"
 #include "main_window.hpp"
 #include "runtime/worker_pool.hpp"
@@ -25,7 +28,10 @@
 #include <gtk/gtk.h>
 
 #include <csignal>
-#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace markleaf::gtk {
 namespace {
@@ -42,7 +48,8 @@ struct Shell {
         window_state(config::config_dir(config.identity.app_id, config::process_env()) /
                      window_state::kStateFileName),
         dispatcher(bridge::build_command_table({app_port, dialogs, clipboard,
-                                                [this] { return capture_screenshot_blocking(window); }}),
+                                                [this] { return capture_screenshot_blocking(window); },
+                                                launch_requests}),
                    config.page_permissions, main_thread, workers),
         transport(dispatcher) {}
 
@@ -57,6 +64,7 @@ struct Shell {
   runtime::WorkerPool workers{kWorkerThreads};
   bridge::Dispatcher dispatcher;
   BridgeTransport transport;
+  launch::LaunchQueue launch_requests;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
 };
@@ -86,26 +94,48 @@ gboolean quit_on_signal(gpointer application) {
   return G_SOURCE_CONTINUE;
 }
 
-bool has_flag(int argc, char** argv, const char* flag) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], flag) == 0) return true;
-  return false;
+// A file to open waits for the page, which takes it at its start or when
+// told; a capture needs no window brought forward, as it hides the window.
+void accept_start_request(Shell& shell, const launch::StartRequest& start) {
+  const bool first_start = shell.window == nullptr;
+  const auto request = launch::request_for(start, first_start);
+  if (request) shell.launch_requests.push(*request);
+  if (first_start || !request || std::holds_alternative<launch::OpenFile>(*request)) create_main_window_once(shell);
+  if (request && !first_start) announce_launch_request(shell.view);
+}
+
+std::filesystem::path current_folder() {
+  std::error_code unknown;
+  auto folder = std::filesystem::current_path(unknown);
+  return unknown ? std::filesystem::path() : folder;
+}
+
+int answer_at_once(const launch::ImmediateExit& exit) {
+  std::fputs(exit.out.c_str(), stdout);
+  std::fputs(exit.err.c_str(), stderr);
+  return exit.status;
 }
 
 }  // namespace
 
 int run(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const auto command_line = launch::parse_command_line(arguments, current_folder());
+  if (const auto* exit = std::get_if<launch::ImmediateExit>(&command_line)) return answer_at_once(*exit);
+  const auto& start = std::get<launch::StartRequest>(command_line);
+
   config::AppConfig app_config = config::assemble_on_config_thread_or_exit(
       [] { return config::assemble_app_config(assets::embedded_entries()); });
 
   // A WebDriver session starts its own instance; it must not hand over to a
   // running one.
-  const bool automation = has_flag(argc, argv, "--automation");
+  const bool automation = start.automation;
   GObjectPtr<GtkApplication> application{gtk_application_new(
-      app_config.identity.app_id.c_str(), automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS)};
-  g_application_add_main_option(G_APPLICATION(application.get()), "automation", 0, G_OPTION_FLAG_NONE,
-                                G_OPTION_ARG_NONE, "Let a WebDriver session drive the window", nullptr);
+      app_config.identity.app_id.c_str(), automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_HANDLES_OPEN)};
   g_set_application_name(app_config.identity.product_name.c_str());
+  // The window's X class ("Markleaf") comes from it, whatever the executable
+  // is called; the menu entry's StartupWMClass names that class.
+  g_set_prgname(app_config.identity.package_name.c_str());
 
   Shell shell(std::move(app_config), application.get(), automation);
   g_signal_connect_swapped(application.get(), "startup", G_CALLBACK(+[](Shell* s) {
@@ -116,10 +146,19 @@ int run(int argc, char** argv) {
                            &shell);
   g_signal_connect_swapped(application.get(), "shutdown", G_CALLBACK(+[](Shell* s) { s->window_state.save(); }),
                            &shell);
+  LaunchService launches(
+      G_APPLICATION(application.get()), start,
+      [&shell](const launch::StartRequest& own) {
+        if (const auto request = launch::request_for(own, true)) shell.launch_requests.push(*request);
+      },
+      [&shell](const launch::StartRequest& later) { accept_start_request(shell, later); });
   g_unix_signal_add(SIGINT, quit_on_signal, application.get());
   g_unix_signal_add(SIGTERM, quit_on_signal, application.get());
 
-  const int status = g_application_run(G_APPLICATION(application.get()), argc, argv);
+  // The command line has been read above; GApplication gets none of it, so
+  // a first start activates (creates the window) as one without arguments.
+  char* program_only[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+  const int status = g_application_run(G_APPLICATION(application.get()), argc > 0 ? 1 : 0, program_only);
   return status != 0 ? status : shell.app_port.exit_status();
 }
 
