@@ -1,17 +1,27 @@
-// Starts the automatic capture the first time the editor reports itself
-// mounted; later mounts (after preview mode) find it done. The stored config
-// file loads right after that capture has begun: the capture's start clears
-// the status line, and a config error must not be wiped by it.
+// Starts the desktop page the first time the editor reports itself mounted:
+// with the image the command line named, else with the automatic capture.
+// Later mounts (after preview mode) find it done. The stored config file
+// loads right after that start has begun: the start clears the status line,
+// and a config error must not be wiped by it.
 import { effect } from '@preact/signals';
 
 import { maybeAutoLoadConfig } from '../settings/config-file.js';
 import type { PageState } from '../state/page-state.js';
-import { maybeAutoCapture } from './entry-points.js';
+import { createLaunchInbox } from './launch-requests.js';
 
 export function watchForFirstMount(state: PageState): () => void {
-  return effect(() => {
+  const inbox = state.desktop ? createLaunchInbox(state) : null;
+  const stop = effect(() => {
     if (!state.editorMounted.value) return;
-    maybeAutoCapture(state);
-    void maybeAutoLoadConfig(state);
+    let begun = Promise.resolve();
+    if (inbox && !state.autoCaptureDone.peek()) {
+      state.autoCaptureDone.value = true;
+      begun = inbox.start();
+    }
+    void begun.then(() => maybeAutoLoadConfig(state));
   });
+  return () => {
+    stop();
+    inbox?.dispose();
+  };
 }

@@ -1,6 +1,7 @@
-// The four ways a screenshot comes in: the window's paste event, "Paste
+// The ways a screenshot comes in: the window's paste event, "Paste
 // screenshot" (shell clipboard or web clipboard), "Capture screenshot", and
-// the one automatic capture when the desktop app starts.
+// at the desktop app's start the automatic capture or the file the command
+// line named (see launch-requests.ts).
 import { errorText } from '../errors.js';
 import { invoke } from '../shell/core.js';
 import type { PageState } from '../state/page-state.js';
@@ -83,13 +84,4 @@ export async function captureScreenshot(state: PageState): Promise<void> {
     if (text === 'cancelled') return;
     state.status.value = CAPTURE_FAILED + text;
   }
-}
-
-// Every desktop start begins with the interactive capture, once per page
-// life: neither the editor's rebuild after preview nor any later mount runs
-// it again, and a browser never does.
-export function maybeAutoCapture(state: PageState): void {
-  if (!state.desktop || state.autoCaptureDone.value || !state.editorMounted.value) return;
-  state.autoCaptureDone.value = true;
-  void captureScreenshot(state);
 }
