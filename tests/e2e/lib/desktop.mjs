@@ -84,9 +84,10 @@ const countLines = (file) => (existsSync(file) ? readFileSync(file, 'utf8').spli
 
 // Starts markleaf under a new WebDriver session. `home` holds HOME and the XDG
 // folders (config/, data/, cache/); `extraEnv` adds variables (a capture tool…);
-// `binary` runs another build of the app (see app-build.mjs). With the default
-// capture tool, returns once the start-up capture has come and gone.
-export async function startApp(home, extraEnv = {}, { binary = markleafBinary } = {}) {
+// `binary` runs another build of the app (see app-build.mjs); `args` follow
+// --automation on its command line. With the default capture tool, returns
+// once the start-up capture has come and gone.
+export async function startApp(home, extraEnv = {}, { binary = markleafBinary, args = [] } = {}) {
   const runDir = scratchDir('markleaf-run-');
   const port = await freePort();
   const ownCapture = 'MARKLEAF_CAPTURE_COMMAND' in extraEnv;
@@ -117,7 +118,7 @@ export async function startApp(home, extraEnv = {}, { binary = markleafBinary } 
   await until('the driver', async () => request('GET', '/status').catch(() => null));
   const session = await request('POST', '/session', {
     capabilities: {
-      alwaysMatch: { 'webkitgtk:browserOptions': { binary: launcher(runDir, binary), args: ['--automation'] } },
+      alwaysMatch: { 'webkitgtk:browserOptions': { binary: launcher(runDir, binary), args: ['--automation', ...args] } },
     },
   });
   const sid = `/session/${session.sessionId}`;
