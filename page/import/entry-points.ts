@@ -75,13 +75,24 @@ export function pasteScreenshot(state: PageState): Promise<void> {
 }
 
 export async function captureScreenshot(state: PageState): Promise<void> {
+  await (await captureThenImport(state)).imported;
+}
+
+// Resolves once the capture itself has ended (the window is back), with the
+// import of what it caught still under way: an import can wait on the
+// high-resolution prompt for as long as the user leaves it open.
+export async function captureThenImport(state: PageState): Promise<{ imported: Promise<void> }> {
   state.status.value = null;
-  try {
-    const bytes = await invoke<ArrayLike<number>>('capture_screenshot');
-    await importImage(state, pngBytes(bytes));
-  } catch (failure) {
+  const fail = (failure: unknown) => {
     const text = errorText(failure);
-    if (text === 'cancelled') return;
-    state.status.value = CAPTURE_FAILED + text;
+    if (text !== 'cancelled') state.status.value = CAPTURE_FAILED + text;
+  };
+  let bytes: ArrayLike<number>;
+  try {
+    bytes = await invoke<ArrayLike<number>>('capture_screenshot');
+  } catch (failure) {
+    fail(failure);
+    return { imported: Promise.resolve() };
   }
+  return { imported: importImage(state, pngBytes(bytes)).catch(fail) };
 }

@@ -6,7 +6,7 @@
 import { errorText } from '../errors.js';
 import { invoke } from '../shell/core.js';
 import type { PageState } from '../state/page-state.js';
-import { captureScreenshot } from './entry-points.js';
+import { captureThenImport } from './entry-points.js';
 import { imageTypeOf } from './image-type.js';
 import { importImage, SWITCH_TO_EDIT } from './import-image.js';
 
@@ -34,9 +34,9 @@ async function takeLaunchRequest(): Promise<LaunchRequest | null> {
   }
 }
 
-// Starts the image's import once its bytes are here; every failure ends in
-// the status line, named after the file.
-async function beginOpen(state: PageState, path: string, name: string): Promise<{ done: Promise<void> }> {
+// Resolves once the image's import has begun (its bytes are here); every
+// failure ends in the status line, named after the file.
+async function beginOpen(state: PageState, path: string, name: string): Promise<void> {
   const fail = (reason: string) => {
     state.status.value = openFailed(name, reason);
   };
@@ -46,27 +46,38 @@ async function beginOpen(state: PageState, path: string, name: string): Promise<
     bytes = (answer instanceof Uint8Array ? answer : Uint8Array.from(answer)) as Uint8Array<ArrayBuffer>;
   } catch (failure) {
     fail(errorText(failure));
-    return { done: Promise.resolve() };
+    return;
   }
   const type = imageTypeOf(bytes);
   if (type === null) {
     fail(NOT_AN_IMAGE);
-    return { done: Promise.resolve() };
+    return;
   }
-  return { done: importImage(state, new Blob([bytes], { type })).catch((failure) => fail(errorText(failure))) };
+  void importImage(state, new Blob([bytes], { type })).catch((failure) => fail(errorText(failure)));
 }
 
-// Resolves once the request has begun (the status line cleared for it),
-// with the promise of its end.
-function begin(state: PageState, request: LaunchRequest): Promise<{ done: Promise<void> }> {
-  if (request.kind === 'open') return beginOpen(state, request.path, request.name);
+// A capture has begun as soon as it is called (the status line cleared);
+// `ended` settles once the window is back.
+function beginCapture(state: PageState): { ended: Promise<void> } {
+  return { ended: captureThenImport(state).then(() => undefined) };
+}
+
+// Resolves once the request has begun, with the promise of the moment the
+// next one may start. Imports are not waited for: one can wait on the
+// high-resolution prompt indefinitely (and never go on when a newer import
+// takes the prompt over), which must not hold up later requests.
+async function begin(state: PageState, request: LaunchRequest): Promise<{ ended: Promise<void> }> {
+  if (request.kind === 'open') {
+    await beginOpen(state, request.path, request.name);
+    return { ended: Promise.resolve() };
+  }
   // The capture button is off in preview mode; a capture asked from outside
   // would only be refused once the user had picked a region.
   if (!state.editing.value) {
     state.status.value = SWITCH_TO_EDIT;
-    return Promise.resolve({ done: Promise.resolve() });
+    return { ended: Promise.resolve() };
   }
-  return Promise.resolve({ done: captureScreenshot(state) });
+  return beginCapture(state);
 }
 
 export interface LaunchInbox {
@@ -79,7 +90,7 @@ export interface LaunchInbox {
 export function createLaunchInbox(state: PageState): LaunchInbox {
   let started = false;
   // One request at a time, in the order they came: a capture asked for
-  // twice captures twice, one after the other.
+  // twice captures twice, one after the other, never two tools at once.
   let busy = false;
   let again = false;
 
@@ -89,7 +100,7 @@ export function createLaunchInbox(state: PageState): LaunchInbox {
       do {
         again = false;
         for (let request = await takeLaunchRequest(); request !== null; request = await takeLaunchRequest()) {
-          await (await begin(state, request)).done;
+          await (await begin(state, request)).ended;
         }
       } while (again);
     } finally {
@@ -108,8 +119,8 @@ export function createLaunchInbox(state: PageState): LaunchInbox {
       started = true;
       busy = true;
       const first = await takeLaunchRequest();
-      const { done } = first ? await begin(state, first) : { done: captureScreenshot(state) };
-      void done.then(serve);
+      const { ended } = first ? await begin(state, first) : beginCapture(state);
+      void ended.then(serve);
     },
     dispose: () => window.removeEventListener(LAUNCH_REQUEST_EVENT, announced),
   };

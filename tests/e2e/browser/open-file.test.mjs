@@ -76,6 +76,10 @@ test('a start with a file imports it instead of capturing; later requests open o
     assert.equal(asset.props.mimeType, 'image/jpeg');
     assert.match(asset.props.src, /^data:image\/jpeg;base64,\/9j\//);
 
+    // A tall image waits on the prompt; that must not hold up what comes next.
+    const tall = [...makePng(100, 1200, () => [0, 0, 0])];
+    await announce(page, open('tall.png'), { '/home/ann/tall.png': tall });
+    await page.getByRole('dialog', { name: 'High-res screenshot' }).waitFor();
     await announce(page, { kind: 'capture' });
     await page.waitForFunction(() => window.__shellCalls.includes('capture_screenshot'));
   } finally {
