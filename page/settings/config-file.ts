@@ -12,7 +12,9 @@ export async function loadConfigFile(state: PageState): Promise<void> {
   try {
     // The path goes to the shell exactly as typed: spaces may be part of it.
     const text = await invoke<string>('read_text_file', { path });
-    parsed = JSON.parse(text);
+    // The shell hands over the text as stored; a byte-order mark, which some
+    // editors write, is no JSON.
+    parsed = JSON.parse(text.startsWith('\uFEFF') ? text.slice(1) : text);
     if (typeof parsed !== 'object' || parsed === null || Array.isArray(parsed)) {
       throw new Error('the file does not hold a JSON object');
     }

@@ -87,4 +87,33 @@ TEST(ByteHandoff, TokensAreDistinct128BitHexAndOnlyIssuedOnesTake) {
   EXPECT_EQ(handoff.take(first), std::vector<std::uint8_t>({1, 2, 3}));
 }
 
+// Uploads being read count against the same cap as the payloads held: a
+// body is refused as soon as it would pass it, however many arrive at once.
+TEST(ByteHandoff, UploadsShareTheCapWithWhatIsHeld) {
+  ByteHandoff handoff(std::chrono::steady_clock::now, 60s, 10);
+  auto first = handoff.start_upload();
+  auto second = handoff.start_upload();
+  EXPECT_TRUE(first.grow(6));
+  EXPECT_TRUE(second.grow(4));
+  EXPECT_FALSE(second.grow(1)) << "the two together would pass the cap";
+  EXPECT_EQ(second.size(), 4u) << "a refused step takes no room";
+
+  {
+    auto dropped = std::move(second);
+  }
+  auto third = handoff.start_upload();
+  EXPECT_TRUE(third.grow(4)) << "a dropped upload gives its room back";
+  third = handoff.start_upload();
+
+  const auto token = handoff.put_upload(std::move(first), std::vector<std::uint8_t>(6, 'u'));
+  EXPECT_EQ(handoff.held_bytes(), 6u);
+  EXPECT_FALSE(third.grow(5)) << "a parked upload still counts";
+  EXPECT_EQ(handoff.take(token)->size(), 6u);
+  EXPECT_TRUE(third.grow(10));
+
+  // An answer is parked whatever uploads hold, and takes no room from them.
+  EXPECT_FALSE(handoff.put(std::vector<std::uint8_t>(3, 'a')).empty());
+  EXPECT_FALSE(handoff.start_upload().grow(1));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "bridge/binary_values.hpp"
 #include "bridge/command_registry.hpp"
 #include "bridge/dispatcher.hpp"
+#include "commands/one_pixel_png.hpp"
 #include "commands/clipboard/clipboard_port.hpp"
 #include "dialog/dialog_port.hpp"
 #include "permissions/permission_set.hpp"
@@ -161,12 +162,12 @@ TEST(Dispatcher, AnswersTheBridgeMessagesBeforeAnyEffect) {
 
 TEST(Dispatcher, ClipboardBytesCrossAsArraysOfNumbersAndCaptureRunsOnTheWorkerPool) {
   Shell shell;
-  auto answer = shell.call("write_clipboard_png", json{{"bytes", {137, 80, 78, 71}}});
+  auto answer = shell.call("write_clipboard_png", json{{"bytes", markleaf::testing::kOnePixelPng}});
   ASSERT_TRUE(answer && bridge::succeeded(*answer));
   EXPECT_TRUE(std::get<json>(*answer).is_null());
   answer = shell.call("read_clipboard_png", json::object());
   ASSERT_TRUE(answer && bridge::succeeded(*answer));
-  EXPECT_EQ(bridge::with_byte_arrays(std::get<json>(*answer)), json::array({137, 80, 78, 71}));
+  EXPECT_EQ(bridge::with_byte_arrays(std::get<json>(*answer)), json(markleaf::testing::kOnePixelPng));
 
   answer.reset();
   shell.dispatcher.dispatch("capture_screenshot", json::object(), [&](CommandOutcome o) { answer = std::move(o); });

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace markleaf::window_state;
@@ -25,6 +26,9 @@ WindowRecord sample() {
   r.visible = true;
   return r;
 }
+
+// A monitor with nothing reserved at its edges.
+Monitor whole(PixelRect area) { return {area, area}; }
 
 fs::path scratch_dir(const char* name) {
   const fs::path dir = fs::temp_directory_path() / ("markleaf-ws-" + std::to_string(::getpid())) / name;
@@ -74,11 +78,23 @@ TEST(WindowStateFile, DamagedFilesGiveNoRecordsOrDropTheBadRecord) {
   EXPECT_TRUE(read_window_state_file(scratch_dir("missing") / "none.json").empty());
 }
 
+// Whatever sits at the file's name, the start goes on as a first start: no
+// exception out of the read, no wait on a pipe.
+TEST(WindowStateFile, ANameThatIsNoRegularFileGivesNoRecords) {
+  const fs::path dir = scratch_dir("odd");
+  fs::create_directories(dir / "a directory");
+  ASSERT_EQ(::mkfifo((dir / "a pipe").c_str(), 0600), 0);
+  for (const fs::path& file : {dir / "a directory", dir / "a pipe", fs::path("/dev/zero")})
+    EXPECT_TRUE(read_window_state_file(file).empty()) << file;
+  std::ofstream(dir / "bom.json", std::ios::binary) << "\xef\xbb\xbf" << serialize_window_state({{"main", sample()}});
+  EXPECT_EQ(read_window_state_file(dir / "bom.json").size(), 1u) << "a byte-order mark is no damage";
+}
+
 TEST(RestorePlan, DecidesFromTheRecordAndTheConnectedMonitors) {
   const PixelRect left{0, 0, 1920, 1080};
   const PixelRect right{1920, 0, 2560, 1440};
-  const PixelRect both[] = {left, right};
-  const PixelRect only_left[] = {left};
+  const Monitor both[] = {whole(left), whole(right)};
+  const Monitor only_left[] = {whole(left)};
 
   const auto first = plan_restore(std::nullopt, both);
   EXPECT_TRUE(first.adopt_current);
@@ -109,6 +125,26 @@ TEST(RestorePlan, DecidesFromTheRecordAndTheConnectedMonitors) {
   WindowRecord hidden = sample();
   hidden.visible = false;
   EXPECT_TRUE(plan_restore(hidden, both).show_and_focus) << "the only window is never left unreachable";
+}
+
+TEST(RestorePlan, ARecordedSizeNeverExceedsTheWorkArea) {
+  // A panel takes the top 40 pixels of the left monitor.
+  const Monitor monitors[] = {{{0, 0, 1920, 1080}, {0, 40, 1920, 1040}}, whole({1920, 0, 2560, 1440})};
+  WindowRecord huge = sample();
+  huge.x = 10;
+  huge.y = 50;
+  huge.width = 100000;
+  huge.height = 100000;
+  EXPECT_EQ(plan_restore(huge, monitors).size, (PixelSize{1920, 1040})) << "the monitor it is placed on";
+  huge.x = 2000;
+  EXPECT_EQ(plan_restore(huge, monitors).size, (PixelSize{2560, 1440}));
+  huge.x = -500000;
+  EXPECT_FALSE(plan_restore(huge, monitors).position);
+  EXPECT_EQ(plan_restore(huge, monitors).size, (PixelSize{1920, 1040})) << "off screen: the first monitor";
+  WindowRecord tall = sample();
+  tall.x = 100;
+  tall.height = 5000;
+  EXPECT_EQ(plan_restore(tall, monitors).size, (PixelSize{1200, 1040})) << "each side on its own";
 }
 
 TEST(WindowStateStore, FollowsMovesResizesAndTheStateAtClose) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace markleaf::bridge {
 
@@ -15,10 +16,50 @@ std::string ByteHandoff::put(std::vector<std::uint8_t> bytes) {
   held_ += bytes.size();
   entries_.push_back({new_token(), std::move(bytes), now});
   std::size_t evict = 0;
-  for (std::size_t held = held_; held > capacity_ && evict + 1 < entries_.size(); ++evict)
-    held -= entries_[evict].bytes.size();
+  for (std::size_t used = held_ + reading_; used > capacity_ && evict + 1 < entries_.size(); ++evict)
+    used -= entries_[evict].bytes.size();
   drop_oldest(evict);
   return entries_.back().token;
+}
+
+std::string ByteHandoff::put_upload(UploadRoom room, std::vector<std::uint8_t> bytes) {
+  const std::lock_guard lock(mutex_);
+  const auto now = clock_();
+  drop_expired(now);
+  reading_ -= std::exchange(room.size_, 0);
+  held_ += bytes.size();
+  entries_.push_back({new_token(), std::move(bytes), now});
+  return entries_.back().token;
+}
+
+ByteHandoff::UploadRoom::UploadRoom(UploadRoom&& other) noexcept
+    : owner_(other.owner_), size_(std::exchange(other.size_, 0)) {}
+
+ByteHandoff::UploadRoom& ByteHandoff::UploadRoom::operator=(UploadRoom&& other) noexcept {
+  if (this != &other) {
+    release();
+    owner_ = other.owner_;
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+ByteHandoff::UploadRoom::~UploadRoom() { release(); }
+
+void ByteHandoff::UploadRoom::release() noexcept {
+  if (size_ == 0) return;
+  const std::lock_guard lock(owner_->mutex_);
+  owner_->reading_ -= std::exchange(size_, 0);
+}
+
+bool ByteHandoff::UploadRoom::grow(std::size_t bytes) {
+  const std::lock_guard lock(owner_->mutex_);
+  owner_->drop_expired(owner_->clock_());
+  const std::size_t used = owner_->held_ + owner_->reading_;
+  if (used > owner_->capacity_ || bytes > owner_->capacity_ - used) return false;
+  owner_->reading_ += bytes;
+  size_ += bytes;
+  return true;
 }
 
 std::optional<std::vector<std::uint8_t>> ByteHandoff::take(std::string_view token) {

@@ -33,9 +33,34 @@ inline constexpr std::string_view kHandoffUploadPath = "/.bridge/upload";  // PO
 // One-shot, thread-safe store of byte payloads. Payloads nobody takes within
 // the lifetime are dropped (a reloaded page never collects its answers), and
 // the total held is capped: beyond it the oldest go first, though never the
-// payload just put.
+// payload just put. Uploads from the page count against the same cap while
+// they are read, so no number of them at once holds more than the cap.
 class ByteHandoff {
  public:
+  // The room one upload takes while its body is read; given back when the
+  // room goes, unless the upload was parked with put_upload. The handoff must
+  // outlive it.
+  class UploadRoom {
+   public:
+    UploadRoom(UploadRoom&& other) noexcept;
+    UploadRoom& operator=(UploadRoom&& other) noexcept;
+    UploadRoom(const UploadRoom&) = delete;
+    UploadRoom& operator=(const UploadRoom&) = delete;
+    ~UploadRoom();
+
+    // Takes `bytes` more; false, taking nothing, when that would pass the cap.
+    [[nodiscard]] bool grow(std::size_t bytes);
+    [[nodiscard]] std::size_t size() const noexcept { return size_; }
+
+   private:
+    friend class ByteHandoff;
+    explicit UploadRoom(ByteHandoff& owner) noexcept : owner_(&owner) {}
+    void release() noexcept;
+
+    ByteHandoff* owner_;
+    std::size_t size_ = 0;
+  };
+
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   static constexpr std::chrono::seconds kDefaultLifetime{60};
   static constexpr std::size_t kDefaultCapacity = std::size_t{512} * 1024 * 1024;
@@ -46,6 +71,11 @@ class ByteHandoff {
 
   // The token: 128 random bits as 32 lowercase hex digits.
   [[nodiscard]] std::string put(std::vector<std::uint8_t> bytes);
+  // Room for an upload about to be read, empty at first.
+  [[nodiscard]] UploadRoom start_upload() { return UploadRoom(*this); }
+  // Parks an upload read into `room`; it is held like any payload, and never
+  // pushes others out (its room was counted all along).
+  [[nodiscard]] std::string put_upload(UploadRoom room, std::vector<std::uint8_t> bytes);
   // The payload under `token`, removed; nothing when unknown, taken or expired.
   [[nodiscard]] std::optional<std::vector<std::uint8_t>> take(std::string_view token);
 
@@ -69,6 +99,7 @@ class ByteHandoff {
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;  // oldest first
   std::size_t held_ = 0;
+  std::size_t reading_ = 0;  // room taken by uploads being read
   std::random_device random_;
 };
 

@@ -1,5 +1,7 @@
 #include "window_state/restore_plan.hpp"
 
+#include <algorithm>
+
 namespace markleaf::window_state {
 
 bool intersects(const PixelRect& a, const PixelRect& b) noexcept {
@@ -9,7 +11,7 @@ bool intersects(const PixelRect& a, const PixelRect& b) noexcept {
          a.y < bottom(b) && b.y < bottom(a);
 }
 
-RestorePlan plan_restore(const std::optional<WindowRecord>& record, std::span<const PixelRect> monitors) {
+RestorePlan plan_restore(const std::optional<WindowRecord>& record, std::span<const Monitor> monitors) {
   RestorePlan plan;
   if (!record || record->is_empty()) {
     plan.adopt_current = true;
@@ -18,12 +20,21 @@ RestorePlan plan_restore(const std::optional<WindowRecord>& record, std::span<co
   const WindowRecord& r = *record;
   plan.decorated = r.decorated;
   const PixelRect recorded{r.x, r.y, r.width, r.height};
-  for (const PixelRect& monitor : monitors) {
-    if (!intersects(recorded, monitor)) continue;
+  const Monitor* target = monitors.empty() ? nullptr : &monitors.front();
+  for (const Monitor& monitor : monitors) {
+    if (!intersects(recorded, monitor.geometry)) continue;
     plan.position = r.maximized ? PixelPoint{r.prev_x, r.prev_y} : PixelPoint{r.x, r.y};
+    target = &monitor;
     break;
   }
-  if (r.width > 0 && r.height > 0) plan.size = PixelSize{r.width, r.height};
+  if (r.width > 0 && r.height > 0) {
+    PixelSize size{r.width, r.height};
+    if (target != nullptr && target->work_area.width > 0 && target->work_area.height > 0) {
+      size.width = std::min(size.width, target->work_area.width);
+      size.height = std::min(size.height, target->work_area.height);
+    }
+    plan.size = size;
+  }
   plan.maximize = r.maximized;
   plan.fullscreen = r.fullscreen;
   return plan;

@@ -16,6 +16,13 @@ struct PixelRect {
   std::uint32_t height = 0;
 };
 
+// A connected monitor: its whole area, and the part left to windows after
+// panels and docks (the work area).
+struct Monitor {
+  PixelRect geometry;
+  PixelRect work_area;
+};
+
 struct PixelPoint {
   std::int32_t x = 0;
   std::int32_t y = 0;
@@ -45,9 +52,11 @@ struct RestorePlan {
 
 // Decides the restore. A position is applied only when the recorded rectangle
 // meets one of `monitors`; a maximized window goes to its pre-maximize place.
+// The size is held to the work area of the monitor the window goes to (the
+// first monitor when the position is not applied), whatever the file says.
 // The main window is the program's only window and nothing else can bring it
 // back, so it is always shown, even when it was hidden at the last exit.
 [[nodiscard]] RestorePlan plan_restore(const std::optional<WindowRecord>& record,
-                                       std::span<const PixelRect> monitors);
+                                       std::span<const Monitor> monitors);
 
 }  // namespace markleaf::window_state

@@ -1,9 +1,9 @@
 #include "window_state/window_state_file.hpp"
 
+#include "commands/files/whole_file.hpp"
+
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -81,20 +81,21 @@ std::string serialize_window_state(const WindowRecords& records) {
 }
 
 WindowRecords read_window_state_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return parse_window_state(text);
+  // Read before the window exists: a pipe or a directory at the name must not
+  // hold up or end the start. A real file is a few hundred bytes.
+  constexpr std::size_t max_bytes = 1024 * 1024;
+  const auto text = commands::read_whole_file(file, /*follow_links=*/true, max_bytes);
+  if (const auto* contents = std::get_if<std::string>(&text)) return parse_window_state(*contents);
+  return {};
 }
 
 bool write_window_state_file(const std::filesystem::path& file, const WindowRecords& records) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   if (error) return false;
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << serialize_window_state(records);
-  out.close();
-  return static_cast<bool>(out);
+  // Replaced, never opened in place: a pipe at the name would block the exit.
+  const std::string text = serialize_window_state(records);
+  return commands::replace_file(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) == 0;
 }
 
 }  // namespace markleaf::window_state

@@ -16,7 +16,8 @@ inline constexpr std::string_view kStateFileName = ".window-state.json";
 // Pretty-printed with two-space indentation, members in their fixed order.
 [[nodiscard]] std::string serialize_window_state(const WindowRecords& records);
 
-// A missing or unreadable file gives no records.
+// A missing or unreadable file, or anything at the name that is not a
+// regular file of sensible size, gives no records.
 [[nodiscard]] WindowRecords read_window_state_file(const std::filesystem::path& file);
 // Creates the folder (with parents) and writes the whole file; false on failure.
 bool write_window_state_file(const std::filesystem::path& file, const WindowRecords& records);

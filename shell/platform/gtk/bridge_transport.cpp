@@ -4,6 +4,7 @@
 #include "app_origin.hpp"
 #include "bridge_script.hpp"
 #include "bridge/binary_values.hpp"
+#include "bridge/bridge_call.hpp"
 #include "gobject_ptr.hpp"
 
 #include <cstdio>
@@ -49,6 +50,13 @@ void BridgeTransport::install(WebKitUserContentManager* content) {
 void BridgeTransport::attach(WebKitWebView* view) {
   view_ = view;
   g_signal_connect_swapped(view, "destroy", G_CALLBACK(+[](BridgeTransport* self) { self->view_ = nullptr; }), this);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
+}
+
+void BridgeTransport::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  // From the commit on, the view shows a new document; what the old one asked
+  // for is no longer its business.
+  if (event == WEBKIT_LOAD_COMMITTED) ++static_cast<BridgeTransport*>(self)->load_;
 }
 
 void BridgeTransport::on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
@@ -61,28 +69,28 @@ void BridgeTransport::on_message(WebKitUserContentManager*, WebKitJavascriptResu
 void BridgeTransport::handle(const std::string& text) {
   const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   if (uri == nullptr || !is_app_url(uri)) return refuse("foreign origin", uri);
-  auto call = nlohmann::json::parse(text, nullptr, false);
-  const auto field = [&](const char* key) { return call.is_object() ? call.find(key) : call.end(); };
-  const auto token = field("token");
-  const auto id = field("id");
-  const auto cmd = field("cmd");
-  if (token == call.end() || !token->is_string() || token->get<std::string>() != token_)
-    return refuse("unknown caller", uri);
-  if (id == call.end() || !id->is_number_unsigned() || cmd == call.end() || !cmd->is_string())
-    return refuse("malformed call", uri);
-  const auto args = field("args");
-  if (args != call.end()) {
-    bridge::unpack_base64_args(*args);
-    bridge::take_uploaded_args(*args, *handoff_);
-  }
-  dispatcher_.dispatch(cmd->get<std::string>(), args == call.end() ? nlohmann::json::object() : *args,
-                       [this, request = id->get<std::uint64_t>()](bridge::CommandOutcome outcome) {
-                         answer(request, std::move(outcome));
-                       });
+  auto read = bridge::read_bridge_call(text, token_);
+  if (const auto* refused = std::get_if<bridge::RefusedCall>(&read)) return refuse(refused->why, uri);
+  // Answers belong to the page that asked: the one from this load.
+  const std::uint64_t load = load_;
+  if (const auto* failed = std::get_if<bridge::FailedCall>(&read))
+    return answer(load, failed->id, bridge::fail(failed->message));
+  auto& call = std::get<bridge::BridgeCall>(read);
+  bridge::unpack_base64_args(call.args);
+  bridge::take_uploaded_args(call.args, *handoff_);
+  dispatcher_.dispatch(call.cmd, call.args, [this, load, request = call.id](bridge::CommandOutcome outcome) {
+    answer(load, request, std::move(outcome));
+  });
 }
 
-void BridgeTransport::answer(std::uint64_t id, bridge::CommandOutcome outcome) {
+void BridgeTransport::answer(std::uint64_t load, std::uint64_t id, bridge::CommandOutcome outcome) {
   if (view_ == nullptr) return;
+  const char* uri = webkit_web_view_get_uri(view_);
+  if (load != load_ || uri == nullptr || !is_app_url(uri)) {
+    std::fprintf(stderr, "markleaf: dropped the answer to call %llu: the page that made it is gone\n",
+                 static_cast<unsigned long long>(id));
+    return;
+  }
   const bool ok = bridge::succeeded(outcome);
   nlohmann::json value = ok ? std::move(std::get<nlohmann::json>(outcome))
                             : nlohmann::json(std::get<bridge::CommandError>(outcome).message);

@@ -1,6 +1,8 @@
 // Carries page calls from the script message handler to the dispatcher and
 // answers back into the page. Only the app's origin in the main frame, holding
-// this run's token, may call; anything else is refused and logged. Large byte
+// this run's token, may call; anything else is refused and logged. An answer
+// goes only to the document that asked; once the view has loaded another, it
+// is dropped. Large byte
 // payloads go around the messages through a byte handoff that the asset
 // scheme serves (see handoff_route).
 #pragma once
@@ -39,13 +41,17 @@ class BridgeTransport {
 
  private:
   static void on_message(WebKitUserContentManager* content, WebKitJavascriptResult* result, gpointer self);
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   void handle(const std::string& text);
-  void answer(std::uint64_t id, bridge::CommandOutcome outcome);
+  // Delivers the answer only while the view still shows the document of the
+  // load `load` that made the call.
+  void answer(std::uint64_t load, std::uint64_t id, bridge::CommandOutcome outcome);
 
   const bridge::Dispatcher& dispatcher_;
   std::string token_;
   std::shared_ptr<bridge::ByteHandoff> handoff_ = std::make_shared<bridge::ByteHandoff>();
   WebKitWebView* view_ = nullptr;
+  std::uint64_t load_ = 0;  // counts the documents the view has committed
 };
 
 }  // namespace markleaf::gtk

@@ -1,5 +1,5 @@
 // Implements the handoff routes; upload bodies are read asynchronously so a
-// large one does not hold up the main loop.
+// large one does not hold up the main loop, and never past the handoff's cap.
 #include "handoff_scheme.hpp"
 
 #include "app_origin.hpp"
@@ -45,14 +45,22 @@ void serve_bytes(WebKitURISchemeRequest* request, std::string_view token, bridge
   finish_request(request, std::move(*bytes), "application/octet-stream", 200, true);
 }
 
-// One upload in flight: the body is read in chunks straight into `bytes`.
+// One upload in flight: the body is read in chunks straight into `bytes`,
+// whose size never passes the room the handoff granted.
 struct Upload {
   GObjectPtr<WebKitURISchemeRequest> request;
   GObjectPtr<GInputStream> body;
   std::shared_ptr<bridge::ByteHandoff> handoff;
+  bridge::ByteHandoff::UploadRoom room;  // after `handoff`, which it refers to
   std::vector<std::uint8_t> bytes;
   std::size_t filled = 0;
 };
+
+void refuse_too_large(Upload& upload) {
+  std::fprintf(stderr, "markleaf: refused an upload: the bytes held would pass %zu bytes\n",
+               upload.handoff->capacity());
+  refuse(upload.request.get(), 413, "too large");
+}
 
 void read_more(std::unique_ptr<Upload> upload);
 
@@ -67,19 +75,22 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
   }
   if (count == 0) {
     upload->bytes.resize(upload->filled);
-    const std::string token = upload->handoff->put(std::move(upload->bytes));
+    const std::string token = upload->handoff->put_upload(std::move(upload->room), std::move(upload->bytes));
     return finish_request(upload->request.get(), token, kText, 200, true);
   }
   upload->filled += static_cast<std::size_t>(count);
-  if (upload->filled > upload->handoff->capacity()) return refuse(upload->request.get(), 413, "too large");
   read_more(std::move(upload));
 }
 
 void read_more(std::unique_ptr<Upload> upload) {
-  // Reads into all the room there is (the announced size, reserved, plus one
-  // byte to see the end); beyond it resize() grows the buffer geometrically.
-  if (upload->filled == upload->bytes.size())
-    upload->bytes.resize(std::max(upload->bytes.capacity(), upload->filled + kReadChunk));
+  if (upload->filled == upload->bytes.size()) {
+    // Room doubles as the body turns out larger, so the copies stay linear;
+    // near the cap a last chunk may still fit. The buffer is exactly the room.
+    auto& room = upload->room;
+    if (!room.grow(std::max(kReadChunk, room.size())) && !room.grow(kReadChunk)) return refuse_too_large(*upload);
+    upload->bytes.reserve(room.size());
+    upload->bytes.resize(room.size());
+  }
   // Taken before release(): arguments are evaluated in no set order.
   GInputStream* body = upload->body.get();
   void* into = upload->bytes.data() + upload->filled;
@@ -99,10 +110,16 @@ void serve_upload(WebKitURISchemeRequest* request, const HandoffRoute& route) {
   if (body == nullptr) return finish_request(request, route.handoff->put({}), kText, 200, true);
   auto upload = std::make_unique<Upload>(Upload{
       GObjectPtr<WebKitURISchemeRequest>{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))},
-      GObjectPtr<GInputStream>{body}, route.handoff, {}, 0});
+      GObjectPtr<GInputStream>{body}, route.handoff, route.handoff->start_upload(), {}, 0});
+  // An announced size is taken up front (one more byte to see the end), so a
+  // body that cannot fit is refused before any of it is read.
   const goffset announced = soup_message_headers_get_content_length(headers);
-  if (announced > 0 && static_cast<std::size_t>(announced) <= route.handoff->capacity())
-    upload->bytes.reserve(static_cast<std::size_t>(announced) + 1);
+  if (announced > 0) {
+    const std::size_t want = static_cast<std::size_t>(announced) + 1;
+    if (!upload->room.grow(want)) return refuse_too_large(*upload);
+    upload->bytes.reserve(want);
+    upload->bytes.resize(want);
+  }
   read_more(std::move(upload));
 }
 

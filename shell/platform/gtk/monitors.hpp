@@ -1,4 +1,5 @@
-// Lists the connected monitors' areas in physical pixels, for the restore.
+// Lists the connected monitors' areas and work areas in physical pixels, for
+// the restore.
 #pragma once
 
 #include "window_state/restore_plan.hpp"
@@ -9,6 +10,6 @@
 
 namespace markleaf::gtk {
 
-[[nodiscard]] std::vector<window_state::PixelRect> monitor_rects(GdkDisplay* display);
+[[nodiscard]] std::vector<window_state::Monitor> monitor_rects(GdkDisplay* display);
 
 }  // namespace markleaf::gtk

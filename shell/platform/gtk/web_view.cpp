@@ -1,10 +1,12 @@
 // Implements create_web_view: data manager → context (scheme, automation) →
-// user content manager (bridge) → view; keeps the other settings at defaults.
+// user content manager (bridge) → view with its navigation guard; keeps the
+// other settings at defaults.
 #include "web_view.hpp"
 
 #include "asset_scheme.hpp"
 #include "automation.hpp"
 #include "gobject_ptr.hpp"
+#include "navigation_guard.hpp"
 
 namespace markleaf::gtk {
 
@@ -19,6 +21,7 @@ WebKitWebView* create_web_view(const WebViewSetup& setup) {
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
                                             content.get(), "is-controlled-by-automation", setup.automation, nullptr));
+  guard_navigation(view);
   if (setup.automation) allow_automation(context.get(), view);
   setup.bridge->attach(view);
   return view;

@@ -1,5 +1,6 @@
 #include "commands/clipboard/clipboard_commands.hpp"
 #include "bridge/binary_values.hpp"
+#include "one_pixel_png.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 using namespace markleaf::commands;
 using markleaf::bridge::CommandError;
 using markleaf::bridge::CommandOutcome;
+using markleaf::testing::kOnePixelPng;
 
 namespace {
 
@@ -36,9 +38,36 @@ std::string answer_text(const CommandOutcome& outcome) {
 
 TEST(ClipboardCommands, WriteThenReadMovesTheBytesUnchanged) {
   FakeClipboard clipboard;
-  const std::vector<std::uint8_t> not_png{137, 80, 78, 71};
-  EXPECT_EQ(answer_text(write_clipboard_png(clipboard, not_png)), "null");
-  EXPECT_EQ(answer_text(read_clipboard_png(clipboard)), "[137,80,78,71]");
+  EXPECT_EQ(answer_text(write_clipboard_png(clipboard, kOnePixelPng)), "null");
+  EXPECT_EQ(clipboard.png, kOnePixelPng);
+  EXPECT_EQ(answer_text(read_clipboard_png(clipboard)).substr(0, 16), "[137,80,78,71,13");
+}
+
+// Other programs trust what is offered as image/png: only bytes that start
+// like a PNG image are.
+TEST(ClipboardCommands, WritingBytesThatAreNoPngIsRefusedAndLeavesTheClipboard) {
+  const auto with = [](std::size_t at, std::uint8_t value) {
+    auto bytes = kOnePixelPng;
+    bytes[at] = value;
+    return bytes;
+  };
+  const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+      {"three bytes", {1, 2, 3}},
+      {"the signature alone", {137, 80, 78, 71, 13, 10, 26, 10}},
+      {"cut inside the header", std::vector<std::uint8_t>(kOnePixelPng.begin(), kOnePixelPng.begin() + 28)},
+      {"a damaged signature", with(1, 'Q')},
+      {"another chunk first", with(12, 'i')},
+      {"zero width", with(19, 0)},
+      {"an impossible bit depth", with(24, 3)},
+      {"a header whose checksum fails", with(32, 0)},
+  };
+  for (const auto& [what, bytes] : cases) {
+    FakeClipboard clipboard;
+    clipboard.png = std::vector<std::uint8_t>{1};
+    EXPECT_EQ(answer_text(write_clipboard_png(clipboard, bytes)), "error: pasteboard rejected data") << what;
+    EXPECT_EQ(clipboard.writes, 0) << what;
+    EXPECT_EQ(clipboard.png, std::vector<std::uint8_t>{1}) << what;
+  }
 }
 
 TEST(ClipboardCommands, Errors) {
@@ -53,6 +82,6 @@ TEST(ClipboardCommands, Errors) {
   EXPECT_EQ(clipboard.png, std::vector<std::uint8_t>{1});
 
   clipboard.refuses = true;
-  EXPECT_EQ(answer_text(write_clipboard_png(clipboard, std::vector<std::uint8_t>{2})),
+  EXPECT_EQ(answer_text(write_clipboard_png(clipboard, kOnePixelPng)),
             "error: pasteboard rejected data");
 }

@@ -3,8 +3,11 @@
 #include "scratch_dir.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -137,4 +140,97 @@ TEST_F(FileCommands, ReadTextFileFailures) {
       {"~/latin1.txt", "Could not read file: stream did not contain valid UTF-8"},
   };
   for (const auto& c : cases) EXPECT_EQ(error_of(read_text_file(c.path)), c.error) << c.path;
+}
+
+// A config path that names a pipe, a device or a huge file must answer at once
+// with an error instead of blocking or filling memory on the main thread.
+TEST_F(FileCommands, ReadTextFileRefusesWhatIsNotASmallRegularFile) {
+  ASSERT_EQ(::mkfifo((home() + "/fifo").c_str(), 0600), 0);
+  {
+    std::ofstream sparse(home_.path() / "huge.json", std::ios::binary);
+    sparse.seekp(16 * 1024 * 1024);
+    sparse.put('}');
+  }
+  std::ofstream(home_.path() / "limit.json", std::ios::binary) << std::string(16 * 1024 * 1024, ' ');
+  struct Case {
+    std::string path, error;
+  };
+  const Case cases[] = {
+      {"~/fifo", "Could not read file: not a regular file"},
+      {"/dev/zero", "Could not read file: not a regular file"},
+      {"~/huge.json", "Could not read file: larger than 16 MiB"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(error_of(read_text_file(c.path)), c.error) << c.path;
+  EXPECT_EQ(result_text(read_text_file("~/limit.json")).size(), std::size_t{16} * 1024 * 1024);
+}
+
+// Names reach the system as C strings: a NUL would cut them short while the
+// answer still named the whole text.
+TEST_F(FileCommands, PathsWithANulAreRefused) {
+  using namespace std::string_literals;
+  EXPECT_EQ(error_of(save_image_to_folder("~/out", "nul\0.png"s, three_bytes_)),
+            "Could not write file: path contains a NUL character");
+  EXPECT_EQ(error_of(save_image_to_folder("~/out\0/x"s, "a.png", three_bytes_)),
+            "Could not write file: path contains a NUL character");
+  EXPECT_FALSE(fs::exists(home_.path() / "out"));
+  write(home_.path() / "a.json", "{}");
+  EXPECT_EQ(error_of(read_text_file("~/a.json\0.txt"s)), "Could not read file: path contains a NUL character");
+}
+
+namespace {
+
+// Lowers the file size limit for one scope, so a write fails part-way as it
+// would on a full disk (EFBIG instead of ENOSPC).
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = old_;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+  ~ScopedFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST_F(FileCommands, AFailedSaveLeavesTheOldFileAndNoLeftovers) {
+  fs::create_directory(home_.path() / "out");
+  write(home_.path() / "out" / "a.png", "old image");
+  const std::vector<std::uint8_t> large(64 * 1024, 7);
+  {
+    ScopedFileSizeLimit limit(4096);
+    EXPECT_EQ(error_of(save_image_to_folder("~/out", "a.png", large)),
+              "Could not write file: File too large (os error 27)");
+  }
+  EXPECT_EQ(contents(home_.path() / "out" / "a.png"), "old image");
+  EXPECT_EQ(names_in(home_.path() / "out"), std::vector<std::string>{"a.png"});
+}
+
+TEST_F(FileCommands, SaveReplacesALinkAtTheNameInsteadOfWritingThroughIt) {
+  fs::create_directory(home_.path() / "out");
+  write(home_.path() / "precious.txt", "keep me");
+  fs::create_symlink(home_.path() / "precious.txt", home_.path() / "out" / "a.png");
+  EXPECT_EQ(result_text(save_image_to_folder("~/out", "a.png", three_bytes_)), home() + "/out/a.png");
+  EXPECT_EQ(contents(home_.path() / "precious.txt"), "keep me");
+  EXPECT_FALSE(fs::is_symlink(home_.path() / "out" / "a.png"));
+  EXPECT_EQ(contents(home_.path() / "out" / "a.png"), "\x01\x02\xff");
+  EXPECT_EQ(names_in(home_.path() / "out"), std::vector<std::string>{"a.png"});
 }

@@ -71,14 +71,15 @@ test('the page reaches every command and gets the documented answers', async () 
       err: 'Could not read file: stream did not contain valid UTF-8',
     });
 
-    // The clipboard moves bytes unchanged, PNG or not.
-    assert.deepEqual(await app.invoke('write_clipboard_png', { bytes: [137, 80, 78, 71] }), { ok: null });
-    assert.deepEqual(await app.invoke('read_clipboard_png'), { ok: [137, 80, 78, 71] });
+    // The clipboard moves a PNG's bytes unchanged, and takes nothing else.
+    assert.deepEqual(await app.invoke('write_clipboard_png', { bytes: [...PNG] }), { ok: null });
+    assert.deepEqual(await app.invoke('read_clipboard_png'), { ok: [...PNG] });
     assert.deepEqual(await app.invoke('write_clipboard_png', { bytes: [] }), { err: 'empty' });
+    assert.deepEqual(await app.invoke('write_clipboard_png', { bytes: [1, 2, 3] }), { err: 'pasteboard rejected data' });
     assert.deepEqual(await app.invoke('write_clipboard_png', { bytes: [1, 256] }), {
       err: 'invalid args `bytes` for command `write_clipboard_png`: invalid value: integer `256`, expected u8',
     });
-    assert.deepEqual(await app.invoke('read_clipboard_png'), { ok: [137, 80, 78, 71] }, 'a refused write changes nothing');
+    assert.deepEqual(await app.invoke('read_clipboard_png'), { ok: [...PNG] }, 'a refused write changes nothing');
 
     // Capture through the stub tool: the PNG's bytes, a cancel, a failure.
     writeFileSync(join(home, 'capture-mode'), 'png');

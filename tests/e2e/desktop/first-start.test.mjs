@@ -68,11 +68,14 @@ test('a first start shows one 1200×800 Markleaf window serving the page and its
     await until('the page to paint on screen', () => pixelAt(geometry.x + 600, geometry.y + 600) === '255,0,255', 5000);
     screenshot(process.env.MARKLEAF_SCREENSHOT ?? join(home, 'first-start.png'));
 
-    // A frame of another origin reaching for the message channel is refused.
+    // A frame of another (opaque) origin reaching for the message channel is
+    // refused. (A frame loaded from another address never comes to exist: the
+    // view keeps to the app's own pages.)
     await app.execAsync(`(done) => {
       const frame = document.createElement('iframe');
-      frame.src = 'data:text/html,<script>window.webkit.messageHandlers.markleafBridge.postMessage(' +
-        encodeURIComponent(JSON.stringify(JSON.stringify({ token: 'guess', id: 1, cmd: 'quit', args: {} }))) + ')</script>';
+      frame.sandbox = 'allow-scripts';
+      frame.srcdoc = '<script>window.webkit.messageHandlers.markleafBridge.postMessage(' +
+        JSON.stringify(JSON.stringify({ token: 'guess', id: 1, cmd: 'quit', args: {} })) + ')</script>';
       frame.onload = () => setTimeout(() => done(null), 300);
       document.body.append(frame);
     }`);

@@ -39,6 +39,8 @@ test('a config file sets the text values it gives, stores them, and ignores ever
     ['{"outputFolder": 42}', ['old', 'old/', null]],
     ['{"imgSrcPrefix": "/i/", "outputFolder": null}', ['old', '/i/', null]],
     ['{}', ['old', 'old/', null]],
+    // Some editors start a UTF-8 file with a byte-order mark.
+    ['\uFEFF{"outputFolder": "~/bom"}', ['~/bom', 'old/', null]],
   ];
   for (const [text, expected] of cases) {
     const { state, data } = desktopPage({ ' /cfg.json': text }, { configFile: ' /cfg.json' });

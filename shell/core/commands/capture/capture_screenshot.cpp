@@ -61,7 +61,7 @@ bridge::CommandOutcome capture_screenshot(CapturePorts& ports) {
   auto bytes = read_whole_file(file, /*follow_links=*/false);
   if (const auto* error = std::get_if<FileError>(&bytes)) {
     folder.keep();  // the unreadable file stays for the user to inspect
-    return bridge::fail("Could not read captured image: " + system_error_text(error->error_number));
+    return bridge::fail("Could not read captured image: " + file_error_text(*error));
   }
   const auto& data = std::get<std::string>(bytes);
   return bytes_to_json(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));

@@ -2,16 +2,18 @@
 
 #include "commands/files/expand_tilde.hpp"
 #include "commands/files/whole_file.hpp"
-#include "commands/system_error.hpp"
 #include "commands/text/utf8.hpp"
 
 namespace markleaf::commands {
 
 bridge::CommandOutcome read_text_file(std::string_view path) {
   constexpr std::string_view lead_in = "Could not read file: ";
-  auto contents = read_whole_file(expand_tilde(path));
+  if (path.find('\0') != std::string_view::npos) {
+    return bridge::fail(std::string(lead_in) + "path contains a NUL character");
+  }
+  auto contents = read_whole_file(expand_tilde(path), /*follow_links=*/true, kMaxTextFileBytes);
   if (const auto* error = std::get_if<FileError>(&contents)) {
-    return bridge::fail(std::string(lead_in) + system_error_text(error->error_number));
+    return bridge::fail(std::string(lead_in) + file_error_text(*error));
   }
   auto& text = std::get<std::string>(contents);
   if (!is_valid_utf8(text)) {

@@ -20,6 +20,11 @@ bridge::CommandOutcome save_image_to_folder(std::string_view folder, std::string
   if (filename.find_first_of("/\\") != std::string_view::npos) {
     return bridge::fail("Filename must not contain path separators.");
   }
+  // The system would stop reading the name at a NUL and write somewhere else
+  // than the answer says.
+  if (folder.find('\0') != std::string_view::npos || filename.find('\0') != std::string_view::npos) {
+    return bridge::fail("Could not write file: path contains a NUL character");
+  }
 
   const std::string directory = expand_tilde(folder).string();
   struct stat status {};
@@ -34,7 +39,7 @@ bridge::CommandOutcome save_image_to_folder(std::string_view folder, std::string
   std::string target = directory;
   if (!target.ends_with('/')) target += '/';
   target += filename;
-  if (const int error = write_whole_file(target, bytes); error != 0) {
+  if (const int error = replace_file(target, bytes); error != 0) {
     return bridge::fail("Could not write file: " + system_error_text(error));
   }
   return nlohmann::json(std::move(target));

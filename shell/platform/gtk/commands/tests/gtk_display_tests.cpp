@@ -7,6 +7,7 @@
 #include "gtk_capture.hpp"
 #include "gtk_clipboard_port.hpp"
 #include "gtk_window_port.hpp"
+#include "one_pixel_png.hpp"
 #include "scratch_dir.hpp"
 
 #include <glib-unix.h>
@@ -15,6 +16,7 @@
 #include <gtk/gtk.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -27,6 +29,7 @@ using markleaf::bridge::CommandOutcome;
 using markleaf::commands::read_clipboard_png;
 using markleaf::commands::write_clipboard_png;
 using markleaf::gtk::GtkClipboardPort;
+using markleaf::testing::kOnePixelPng;
 using markleaf::testing::ScopedEnv;
 using markleaf::testing::ScratchDir;
 using ::testing::Contains;
@@ -135,15 +138,16 @@ std::vector<std::string> lines(const std::string& text) {
 
 TEST(GtkClipboard, BytesRoundTripUnchangedAlsoForOtherApplications) {
   GtkClipboardPort clipboard;
-  const std::vector<std::uint8_t> not_a_png{137, 80, 78, 71};
-  EXPECT_EQ(answer_text(write_clipboard_png(clipboard, not_a_png)), "null");
-  EXPECT_EQ(answer_text(read_clipboard_png(clipboard)), "[137,80,78,71]");
-  EXPECT_EQ(run_peer({"read-png"}), "89504e47\n");
+  EXPECT_EQ(answer_text(write_clipboard_png(clipboard, kOnePixelPng)), "null");
+  EXPECT_EQ(answer_text(read_clipboard_png(clipboard)), nlohmann::json(kOnePixelPng).dump());
+  EXPECT_EQ(run_peer({"read-png"}), hex(kOnePixelPng) + "\n");
 
-  // Large enough for the incremental transfer between X clients.
+  // Large enough for the incremental transfer between X clients: a PNG's
+  // opening, then noise.
   std::vector<std::uint8_t> large(700 * 1024 + 7);
   std::mt19937 random(7);
   for (auto& byte : large) byte = static_cast<std::uint8_t>(random());
+  std::copy(kOnePixelPng.begin(), kOnePixelPng.begin() + 33, large.begin());
   EXPECT_EQ(answer_text(write_clipboard_png(clipboard, large)), "null");
   EXPECT_EQ(run_peer({"read-png"}), hex(large) + "\n");
   const auto read_back = read_clipboard_png(clipboard);
@@ -161,7 +165,7 @@ TEST(GtkClipboard, TextOnlyClipboardHasNoImageAndAWriteReplacesTheText) {
   EXPECT_STREQ(still_text, "some words");
   g_free(still_text);
 
-  EXPECT_EQ(answer_text(write_clipboard_png(clipboard, std::vector<std::uint8_t>{1, 2, 3})), "null");
+  EXPECT_EQ(answer_text(write_clipboard_png(clipboard, kOnePixelPng)), "null");
   EXPECT_EQ(gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD)), nullptr);
   const auto targets = lines(run_peer({"targets"}));
   EXPECT_THAT(targets, Contains("image/png"));
@@ -177,9 +181,9 @@ TEST(GtkClipboard, TextWrittenInThisProcessIsReplacedToo) {
   gtk_clipboard_set_text(system, "ours", -1);
   GtkClipboardPort clipboard;
   EXPECT_EQ(answer_text(read_clipboard_png(clipboard)), "error: no_image");
-  EXPECT_EQ(answer_text(write_clipboard_png(clipboard, std::vector<std::uint8_t>{9})), "null");
+  EXPECT_EQ(answer_text(write_clipboard_png(clipboard, kOnePixelPng)), "null");
   EXPECT_FALSE(gtk_clipboard_wait_is_text_available(system));
-  EXPECT_EQ(run_peer({"read-png"}), "09\n");
+  EXPECT_EQ(run_peer({"read-png"}), hex(kOnePixelPng) + "\n");
 }
 
 class GtkWindowTest : public ::testing::Test {
