@@ -1,6 +1,6 @@
 // The canvas area in preview mode: the still image, letterboxed. A drawing
 // that cannot be rendered leaves the area empty; "Edit drawing" still works.
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 
 import type { PageState } from '../state/page-state.js';
 import { renderStillImage } from './still-image.js';
@@ -8,7 +8,7 @@ import { renderStillImage } from './still-image.js';
 type Phase = 'rendering' | 'shown' | 'failed';
 
 export function PreviewView({ state }: { state: PageState }) {
-  const [url, setUrl] = useState<string | null>(null);
+  const host = useRef<HTMLDivElement>(null);
   const [phase, setPhase] = useState<Phase>('rendering');
 
   useEffect(() => {
@@ -16,12 +16,18 @@ export function PreviewView({ state }: { state: PageState }) {
     const bounds = state.previewBounds.peek();
     if (!editor || !bounds || state.previewSnapshot.peek() === null) return undefined;
     let ended = false;
-    let made: string | null = null;
-    renderStillImage(editor, bounds, state.previewDark.peek()).then(
-      (blob) => {
-        if (ended) return;
-        made = URL.createObjectURL(blob);
-        setUrl(made);
+    let shown: HTMLCanvasElement | null = null;
+    const { width, height } = window.screen;
+    const screen = { width, height, devicePixelRatio: window.devicePixelRatio };
+    renderStillImage(editor, bounds, state.previewDark.peek(), screen).then(
+      (canvas) => {
+        if (ended || !host.current) return;
+        canvas.className = 'sa-preview';
+        canvas.setAttribute('role', 'img');
+        canvas.setAttribute('aria-label', 'Preview of the annotated screenshot');
+        host.current.appendChild(canvas);
+        shown = canvas;
+        setPhase('shown');
       },
       (error: unknown) => {
         // Also the way out when "Edit drawing" disposed the editor mid-render.
@@ -32,15 +38,14 @@ export function PreviewView({ state }: { state: PageState }) {
     );
     return () => {
       ended = true;
-      if (made) URL.revokeObjectURL(made);
+      if (shown) {
+        shown.remove();
+        // Gives the pixels back now rather than whenever the canvas is collected.
+        shown.width = 0;
+        shown.height = 0;
+      }
     };
   }, [state]);
 
-  return (
-    <div class="sa-preview-area" data-phase={phase} style={{ position: 'absolute', inset: 0 }}>
-      {url && (
-        <img class="sa-preview" src={url} alt="Preview of the annotated screenshot" onLoad={() => setPhase('shown')} />
-      )}
-    </div>
-  );
+  return <div ref={host} class="sa-preview-area" data-phase={phase} style={{ position: 'absolute', inset: 0 }} />;
 }

@@ -53,18 +53,14 @@ async function download(page, name) {
   return readFile(await file.path());
 }
 
-// The preview image's natural size and the colours at the given points of it.
+// The preview image's size in pixels and its colours at the given points.
 async function previewPixels(page, points) {
   await page.locator('.sa-preview-area[data-phase="shown"]').waitFor();
   return page.evaluate((points) => {
-    const image = document.querySelector('img.sa-preview');
-    const canvas = document.createElement('canvas');
-    canvas.width = image.naturalWidth;
-    canvas.height = image.naturalHeight;
+    const canvas = document.querySelector('canvas.sa-preview');
     const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
     const colours = points.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data.slice(0, 3)));
-    return { width: image.naturalWidth, height: image.naturalHeight, colours };
+    return { width: canvas.width, height: canvas.height, colours };
   }, points);
 }
 
@@ -140,7 +136,7 @@ test('without the frame the preview shows what the editor showed, in its dark mo
     await page.getByRole('button', { name: 'Preview' }).click();
     // A corner of the view holds no shape: the dark palette's background.
     const shot = await previewPixels(page, [[1, 1]]);
-    assert.deepEqual([shot.width, shot.height], [Math.round(viewport.w * 2), Math.round(viewport.h * 2)]);
+    assert.ok(Math.abs(shot.width / shot.height - viewport.w / viewport.h) < 0.01, JSON.stringify({ shot, viewport }));
     assert.ok(shot.colours[0].every((v) => v < 30), `dark background: ${shot.colours[0]}`);
 
     await page.getByRole('button', { name: 'Edit drawing' }).click();

@@ -11,7 +11,7 @@ import { makeHome, startApp, until } from '../lib/desktop.mjs';
 import { encodePoints } from '../lib/draw-points.mjs';
 import { makePng } from '../lib/png-make.mjs';
 
-const RUNS = 5;
+const RUNS = Number(process.env.RUNS ?? 5);
 const variant = buildAppVariant({ MARKLEAF_TEST_HOOKS: '1' });
 const home = makeHome();
 mkdirSync(join(home, 'tmp'));
@@ -56,6 +56,9 @@ try {
     },
   }));
   await app.exec('window.__markleafTest.editor().createShapes(arguments[0])', strokes);
+  // The whole screenshot in view, as the import leaves it, so the editor
+  // that comes back draws all 50 strokes.
+  await app.exec("window.__markleafTest.editor().call('zoomToFit', {})");
   await new Promise((ok) => setTimeout(ok, 1000));
 
   const preview = [];
@@ -81,8 +84,8 @@ try {
         document.querySelector('.sa-group--export .sa-button:nth-child(3)').click();
         const poll = () => {
           const editor = window.__markleafTest.state.editor.value;
-          const drawn = document.querySelectorAll('.penvas-canvas [data-shape-id^="shape:bench-"]').length;
-          if (editor !== standIn && drawn === 50 && document.querySelector('.penvas-canvas [data-shape-id="shape:screenshot-image"]')) {
+          const strokes = document.querySelectorAll('.penvas-canvas [data-shape-id^="shape:bench-"]').length;
+          if (editor !== standIn && strokes === 50 && document.querySelector('.penvas-canvas [data-shape-id="shape:screenshot-image"]')) {
             requestAnimationFrame(() => done(performance.now() - start));
           } else requestAnimationFrame(poll);
         };
