@@ -138,6 +138,7 @@ test('without the frame the preview shows what the editor showed, in its dark mo
     const shot = await previewPixels(page, [[1, 1]]);
     assert.ok(Math.abs(shot.width / shot.height - viewport.w / viewport.h) < 0.01, JSON.stringify({ shot, viewport }));
     assert.ok(shot.colours[0].every((v) => v < 30), `dark background: ${shot.colours[0]}`);
+    await page.screenshot({ path: '/tmp/markleaf-preview-dark.png' });
 
     await page.getByRole('button', { name: 'Edit drawing' }).click();
     await page.locator('.penvas-canvas').waitFor();
