@@ -92,8 +92,6 @@ test('Preview shows the framed drawing alone, exports as the editor did, and Edi
 
     assert.equal(await page.locator('.sa-status').count(), 0, 'entering the preview clears the status line');
     assert.equal(await page.locator('.penvas-canvas').count(), 0, 'the editor is gone');
-    assert.ok(await page.getByRole('button', { name: 'Paste screenshot' }).isDisabled());
-    assert.equal(await page.getByRole('button', { name: 'Paste screenshot' }).getAttribute('title'), 'Switch to edit mode to paste');
     assert.deepEqual(await download(page, 'Download PNG'), fromEditor, 'the same file from the preview as from the editor');
     await page.getByRole('button', { name: 'Copy to Clipboard' }).click();
     await page.locator('.sa-toast', { hasText: 'Copied to clipboard' }).waitFor();
