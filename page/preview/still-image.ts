@@ -36,11 +36,15 @@ const apart = (a: Box, b: PageBox) => a.x > b.x + b.w || a.y > b.y + b.h || a.x 
 // the time to draw it (and, for a text, to embed its font). A shape whose box
 // is not known yet is kept.
 export function shapesToDraw(editor: PenvasEditor, bounds: PageBox): string[] {
-  return editor.getCurrentPageShapeIds().filter((id) => {
+  const all = editor.getCurrentPageShapeIds();
+  const inside = all.filter((id) => {
     if (id === FRAME_ID) return false;
     const box = editor.getShapePageBounds(id);
     return !box || (box.w === 0 && box.h === 0) || !apart(box, bounds);
   });
+  // A lone frame would be exported as its contents alone, without its border.
+  const loneFrame = inside.length === 1 && all.length > 1 && editor.getShape(inside[0] ?? '')?.type === 'frame';
+  return loneFrame ? all : inside;
 }
 
 export async function renderStillImage(
