@@ -10,6 +10,8 @@ import { copyToClipboard } from './export/copy.js';
 import { saveOrDownload } from './export/save.js';
 import { watchForFirstMount } from './import/auto-capture.js';
 import { captureScreenshot, listenForPaste, pasteScreenshot } from './import/entry-points.js';
+import { editDrawing, enterPreview } from './preview/preview-actions.js';
+import { PreviewView } from './preview/preview-view.js';
 import { browserStore, loadSettings } from './settings/storage.js';
 import { createPageState } from './state/page-state.js';
 import { showToast } from './state/toast.js';
@@ -50,10 +52,13 @@ const actions: PageActions = {
   paste: () => pasteScreenshot(state),
   saveOrDownload: () => saveOrDownload(state),
   copyToClipboard: () => copyToClipboard(state),
+  preview: () => enterPreview(state),
+  editDrawing: () => editDrawing(state),
 };
 // Both live as long as the page.
 listenForPaste(state);
 watchForFirstMount(state);
 
 const root = document.getElementById('app');
-if (root) render(<App state={state} actions={actions} canvas={{ editor: <EditorView state={state} /> }} />, root);
+const canvas = { editor: <EditorView state={state} />, preview: <PreviewView state={state} /> };
+if (root) render(<App state={state} actions={actions} canvas={canvas} />, root);

@@ -11,7 +11,8 @@ import { DomTextMeasurer } from '../../editor/web/text_measure.js';
 import type { Snapshot } from '../../editor/web/types.js';
 import type { PageState } from '../state/page-state.js';
 import { loadCore } from './load-core.js';
-import { EDITOR_OPTIONS, onEditorMount } from './mount-handler.js';
+import { EDITOR_OPTIONS } from './editor-options.js';
+import { onEditorMount } from './mount-handler.js';
 
 // Set by tools/build-page.mjs; test builds keep the canvas's frame timings
 // for measurements.
@@ -66,10 +67,10 @@ export function EditorView({ state }: { state: PageState }) {
     return () => {
       cancelled = true;
       mounted?.dispose();
-      if (editor && state.editor.value === editor) {
-        state.editor.value = null;
-        state.editorMounted.value = false;
-      }
+      // Preview hands the handle to an editor of its own before this one
+      // goes; a handle still naming this one would leave Save and Copy
+      // talking to a disposed editor.
+      if (editor && state.editor.peek() === editor) state.editor.value = null;
       editor?.dispose();
       measurer?.dispose();
     };

@@ -1,16 +1,15 @@
 // What the page does each time the editor mounts: keep the handle, start
 // every mount with orange, extra-large strokes and the freehand tool, and
 // after preview mode restore the colour scheme and the page it showed.
-import type { EditorOptions, PenvasEditor } from '../../editor/web/core.js';
+import type { PenvasEditor } from '../../editor/web/core.js';
+import { releaseStandIn } from '../preview/stand-in.js';
 import type { PageState } from '../state/page-state.js';
-
-// The page's freehand widths, thicker than the standard ones.
-export const EDITOR_OPTIONS: EditorOptions = {
-  customDisplayValues: { draw: { strokeWidth: { s: 2, m: 7, l: 10, xl: 20 } } },
-};
 
 export function onEditorMount(state: PageState, editor: PenvasEditor): void {
   state.editor.value = editor;
+  // The off-screen editor that stood in while the preview showed has done
+  // its work once the live one holds the drawing again.
+  releaseStandIn(state);
   editor.setStyleForNextShapes('penvas:color', 'orange');
   editor.setStyleForNextShapes('penvas:size', 'xl');
   try {

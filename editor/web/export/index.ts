@@ -5,6 +5,7 @@ export {
   MAX_EXPORT_DELAY_MS,
   NO_IMAGE_ERROR,
   NO_SVG_ERROR,
+  toCanvas,
   toImage,
   toImageDataUrl,
   type ExportEnvironment,

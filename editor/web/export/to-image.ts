@@ -212,6 +212,51 @@ export async function getSvgElement(
   return { svg: parseSvg(result.svg), width: result.width, height: result.height, trimPadding: result.trimPadding };
 }
 
+// The shapes drawn into a canvas, before encoding: for showing on the page,
+// where encoding a large picture only to decode it again costs more than
+// drawing it. `pixelRatio` is the canvas pixels per output unit. Throws as
+// toImage does.
+export async function toCanvas(
+  editor: PenvasEditor,
+  shapes: ExportShapes,
+  options: ExportOptions = {},
+  env: ExportEnvironment = {},
+): Promise<{ canvas: HTMLCanvasElement; pixelRatio: number }> {
+  const raster = await rasterDoc(editor, shapes, { ...options, format: 'png' }, env);
+  const { canvas, ratio } = await rasteriseDoc(editor, raster);
+  return { canvas, pixelRatio: ratio };
+}
+
+// The document of a raster export, with the lowest image lifted out and
+// decoded when that can be done here.
+async function rasterDoc(
+  editor: PenvasEditor,
+  shapes: ExportShapes,
+  options: ExportOptions,
+  env: ExportEnvironment,
+): Promise<{ doc: CoreSvg; base: HTMLImageElement | null }> {
+  let doc = await coreSvg(editor, shapes, options, true, env, true);
+  if (!doc) throw new Error(NO_SVG_ERROR);
+  const base = doc.baseImage && doc.format !== 'svg' ? await decodeBaseImage(editor, doc.baseImage.assetId) : null;
+  if (doc.baseImage && !base) {
+    doc = await coreSvg(editor, shapes, options, true, env);
+    if (!doc) throw new Error(NO_SVG_ERROR);
+  }
+  return { doc, base };
+}
+
+async function rasteriseDoc(
+  editor: PenvasEditor,
+  { doc, base }: { doc: CoreSvg; base: HTMLImageElement | null },
+): Promise<{ canvas: HTMLCanvasElement; ratio: number }> {
+  try {
+    return await rasteriseTrimmed(editor, doc, doc.pixelRatio ?? 2, base);
+  } catch (error) {
+    if (error instanceof Error && error.message === 'Failed to determine maximum canvas dimension') throw error;
+    throw new Error(NO_IMAGE_ERROR, { cause: error });
+  }
+}
+
 // The image of the shapes. Throws "Could not create SVG" when there is
 // nothing to export and "Could not construct image." when rasterising or
 // encoding fails.
@@ -221,26 +266,14 @@ export async function toImage(
   options: ExportOptions = {},
   env: ExportEnvironment = {},
 ): Promise<ImageResult> {
-  let doc = await coreSvg(editor, shapes, options, true, env, true);
-  if (!doc) throw new Error(NO_SVG_ERROR);
-  const base = doc.baseImage && doc.format !== 'svg' ? await decodeBaseImage(editor, doc.baseImage.assetId) : null;
-  if (doc.baseImage && !base) {
-    doc = await coreSvg(editor, shapes, options, true, env);
-    if (!doc) throw new Error(NO_SVG_ERROR);
-  }
+  const raster = await rasterDoc(editor, shapes, options, env);
+  const { doc } = raster;
   if (doc.format === 'svg') {
     const result = await getSvgString(editor, shapes, options, env);
     if (!result) throw new Error(NO_SVG_ERROR);
     return { blob: new Blob([result.svg], { type: 'image/svg+xml' }), width: result.width, height: result.height };
   }
-  let canvas: HTMLCanvasElement;
-  let ratio: number;
-  try {
-    ({ canvas, ratio } = await rasteriseTrimmed(editor, doc, doc.pixelRatio ?? 2, base));
-  } catch (error) {
-    if (error instanceof Error && error.message === 'Failed to determine maximum canvas dimension') throw error;
-    throw new Error(NO_IMAGE_ERROR, { cause: error });
-  }
+  const { canvas, ratio } = await rasteriseDoc(editor, raster);
   const encoded = encodeCanvas(canvas, doc.mediaType, doc.quality);
   if (!encoded) throw new Error(NO_IMAGE_ERROR);
   let { bytes } = encoded;

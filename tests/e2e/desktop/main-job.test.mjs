@@ -1,6 +1,7 @@
 // The main job in the real app: capture through a stub tool, the framed
 // screenshot with its stamps, a stroke over it, Save JPEG into the folder set
-// in Settings, and Copy to Clipboard onto the real clipboard.
+// in Settings, Copy to Clipboard onto the real clipboard, and a save from the
+// preview.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -160,6 +161,32 @@ test('capture → framed screenshot with stamps → stroke → Save JPEG and Cop
     const png = execFileSync('xclip', ['-selection', 'clipboard', '-t', 'image/png', '-o']);
     assert.deepEqual(pngSize(png), { width: W, height: H });
     assert.ok(pngChunks(png).some((c) => c.type === 'pHYs' && c.data.readUInt32BE(0) === 2835));
+  } finally {
+    await app.close();
+  }
+});
+
+test('Preview, then Save JPEG from the preview writes the annotated file', async () => {
+  const app = await startWithCapture('png');
+  try {
+    await until('the framed screenshot', async () => (await call(app, 'getShape', { id: 'shape:screenshot-frame' }))?.props.w === W);
+    await drawStroke(app);
+    await app.exec("window.__markleafTest.state.outputFolder.value = '~/shots'");
+    await until('the Save label', async () => (await text(app, '.sa-button--primary')) === 'Save JPEG');
+
+    await app.click('.sa-group--export .sa-button:nth-child(3)');
+    await until('the preview image', () => app.exec('return document.querySelector(\'.sa-preview-area[data-phase="shown"]\') !== null'));
+    assert.equal(await text(app, '.sa-group--export .sa-button:nth-child(3)'), 'Edit drawing');
+    assert.equal(await app.exec('return document.querySelector(".penvas-canvas")'), null);
+    await app.click('.sa-button--primary');
+    const folder = join(app.home, 'shots');
+    const name = await until('the saved file', () => existsSync(folder) && readdirSync(folder)[0]);
+    const file = join(folder, name);
+    await until('the Image saved dialog', () => app.exec('return document.querySelector(\'[role="dialog"][aria-label="Image saved"]\') !== null'));
+    assert.equal(execFileSync('identify', ['-format', '%m %w %h', file], { encoding: 'utf8' }), `JPEG ${W} ${H}`);
+    const stroke = pixel(file, 200, 200);
+    assert.ok(stroke[0] > 180 && stroke[1] > 60 && stroke[1] < 160 && stroke[2] < 80, `orange stroke over the block: ${stroke}`);
+    assert.ok(near(pixel(file, 800, 600), BLUE), `screenshot blue at 800,600: ${pixel(file, 800, 600)}`);
   } finally {
     await app.close();
   }
