@@ -12,14 +12,14 @@ export const NOTHING_TO_PREVIEW = 'Nothing to preview yet.';
 export const PREVIEW_FAILED = 'Could not open the preview.';
 
 // The screenshot's frame when there is one, else what the editor shows.
-export function previewBounds(editor: PenvasEditor): Box {
+function previewBounds(editor: PenvasEditor): Box {
   const frame = editor.getShape(FRAME_ID) ? editor.getShapePageBounds(FRAME_ID) : null;
   return frame ?? (editor.call('getViewportPageBounds') as unknown as Box);
 }
 
 // The colour mode the editor draws in; "system" follows the system's
 // scheme, as the mounted canvas does.
-export function editorIsDark(editor: PenvasEditor, systemDark: boolean): boolean {
+function editorIsDark(editor: PenvasEditor, systemDark: boolean): boolean {
   const scheme = editor.getUserPreferences().colorScheme;
   return scheme === 'dark' || (scheme === 'system' && systemDark);
 }

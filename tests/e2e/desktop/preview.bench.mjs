@@ -59,7 +59,8 @@ try {
   // The whole screenshot in view, as the import leaves it, so the editor
   // that comes back draws all 50 strokes.
   await app.exec("window.__markleafTest.editor().call('zoomToFit', {})");
-  await new Promise((ok) => setTimeout(ok, 1000));
+  // Let the zoom settle and the canvas draw its markup for it first.
+  await new Promise((ok) => setTimeout(ok, 3000));
 
   const preview = [];
   const back = [];
