@@ -1,7 +1,7 @@
 // What the page does each time the editor mounts: keep the handle, start
 // every mount with orange, extra-large strokes and the freehand tool, and
 // after preview mode restore the colour scheme and the page it showed.
-import type { EditorOptions, PenvasEditor } from '../../editor/web/core.js';
+import type { EditorOptions, PenvasEditor } from '../../editor/web/index.js';
 import type { PageState } from '../state/page-state.js';
 
 // The page's freehand widths, thicker than the standard ones.
