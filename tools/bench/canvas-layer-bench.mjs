@@ -38,10 +38,24 @@ export class FakeCore {
       ? '<foreignObject width="40" height="25"><div xmlns="http://www.w3.org/1999/xhtml" style="font: 18px penvas_draw; color: #e16919">t' + n + '</div></foreignObject>'
       : '<rect width="40" height="40" rx="4" fill="none" stroke="#1d1d1d" stroke-width="3.5"/>';
   }
+  svgs(ids) {
+    return Object.fromEntries(ids.map((id) => [id, { markup: this.markup(id), background: null, defs: [], fontFaces: [] }]));
+  }
   call(method, args = {}) {
     switch (method) {
+      case 'getCanvasFrame': {
+        const frame = {
+          camera: this.camera,
+          viewport: { x: -this.camera.x, y: -this.camera.y, w: this.screen.w / this.camera.z, h: this.screen.h / this.camera.z },
+          editingId: null, selectedIds: [], hoveredId: null, brush: null, scribbles: [], controls: null,
+          snaps: { points: [], gaps: [] }, cursor: { type: 'default', rotation: 0 }, colorScheme: 'light',
+          markup: this.svgs(args.markupFor ?? []),
+        };
+        if (args.shapes) frame.shapes = this.rendering;
+        return frame;
+      }
       case 'getRenderingShapes': return this.rendering;
-      case 'getShapeSvg': return Object.fromEntries(args.ids.map((id) => [id, { markup: this.markup(id), background: null, defs: [], fontFaces: [] }]));
+      case 'getShapeSvg': return this.svgs(args.ids);
       case 'getCamera': return this.camera;
       case 'getViewportPageBounds': return { x: -this.camera.x, y: -this.camera.y, w: this.screen.w / this.camera.z, h: this.screen.h / this.camera.z };
       case 'updateViewportScreenBounds': this.screen = args; return null;
