@@ -30,7 +30,6 @@ export class FakeCore {
   emit(updated) { for (const l of this.listeners) l({ changes: { added: {}, updated, removed: {} }, source: 'user' }); }
   getAssets() { return []; }
   getShape() { return null; }
-  getUserPreferences() { return { colorScheme: 'light' }; }
   markup(id) {
     if (id === 'shape:stroke') return '<path fill="orange" d="M0 0' + this.stroke.map((p) => 'L' + p.x + ' ' + p.y).join('') + '"/>';
     const n = Number(id.slice(6));
@@ -56,8 +55,6 @@ export class FakeCore {
       }
       case 'getRenderingShapes': return this.rendering;
       case 'getShapeSvg': return this.svgs(args.ids);
-      case 'getCamera': return this.camera;
-      case 'getViewportPageBounds': return { x: -this.camera.x, y: -this.camera.y, w: this.screen.w / this.camera.z, h: this.screen.h / this.camera.z };
       case 'updateViewportScreenBounds': this.screen = args; return null;
       case 'dispatch': {
         const e = args.event;
@@ -72,8 +69,6 @@ export class FakeCore {
         }
         return null;
       }
-      case 'getSelectedShapeIds': return [];
-      case 'getInstanceState': return { brush: null };
       default: return null;
     }
   }
