@@ -1,7 +1,8 @@
 // Builds the page into one folder that the asset table embeds:
 //   node tools/build-page.mjs --wasm DIR --out DIR
-// Bundles the TypeScript with esbuild, copies static files and the penvas
-// WebAssembly module, and writes OUT.manifest beside the folder (sha256 and
+// Generates the core's API declarations from the built core
+// (tools/gen-core-api.mjs), bundles the TypeScript with esbuild, copies
+// static files and the penvas WebAssembly module, and writes OUT.manifest beside the folder (sha256 and
 // path per file), rewritten only when it changes, so the native build
 // regenerates the asset table exactly when the page changed.
 import { build } from 'esbuild';
@@ -9,6 +10,7 @@ import { createHash } from 'node:crypto';
 import { cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join, relative, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
+import { writeCoreApi } from './gen-core-api.mjs';
 
 const root = resolve(new URL('..', import.meta.url).pathname);
 const { values } = parseArgs({ options: { wasm: { type: 'string' }, out: { type: 'string' } } });
@@ -32,6 +34,9 @@ const define = {
   __MARKLEAF_SITE_URL__: JSON.stringify(siteUrl()),
   __MARKLEAF_TEST_HOOKS__: JSON.stringify(process.env.MARKLEAF_TEST_HOOKS === '1'),
 };
+
+// The core's API declarations come from the core being bundled.
+await writeCoreApi({ wasmDir });
 
 rmSync(out, { recursive: true, force: true });
 mkdirSync(out, { recursive: true });

@@ -53,14 +53,22 @@ EMSCRIPTEN_KEEPALIVE int penvas_editor_create(int host_id, const char* options) 
 
 EMSCRIPTEN_KEEPALIVE void penvas_editor_dispose(int handle) { g_editors.erase(handle); }
 
-// Calls one editor method with JSON arguments; answers {"ok": ...} or {"error": ...}.
+// Calls one editor method with JSON arguments; answers {"ok": ...} or
+// {"error": {"code", "message"}}.
 EMSCRIPTEN_KEEPALIVE const char* penvas_editor_call(int handle, const char* method, const char* args) {
   const auto it = g_editors.find(handle);
   if (it == g_editors.end()) {
-    g_result = R"({"error":"No editor with this handle"})";
+    g_result = R"({"error":{"code":"no-editor","message":"No editor with this handle"}})";
   } else {
     g_result = it->second->api->call(method, args);
   }
+  return g_result.c_str();
+}
+
+// Every method's argument and result types (EditorApi::describe), read by
+// the build to write the TypeScript declarations.
+EMSCRIPTEN_KEEPALIVE const char* penvas_api_description() {
+  g_result = penvas::EditorApi::describe();
   return g_result.c_str();
 }
 

@@ -1,15 +1,24 @@
+import {
+  callCore,
+  type CoreArgsParam,
+  type CoreCall,
+  type CoreErrorCode,
+  type CoreMethod,
+  type CoreResult,
+} from './generated/core_api';
 import type {
   AssetPartial,
   AssetRecord,
   Box,
-  JsonObject,
   JsonValue,
+  NewAsset,
   PenvasHost,
   RunOptions,
   ShapePartial,
   ShapeRecord,
   Snapshot,
   StoreChange,
+  UserPreferences,
 } from './types';
 import { LargeSources } from './large_sources';
 
@@ -44,8 +53,16 @@ interface RegisteredHost extends PenvasHost {
   onEvent(name: string, json: string): void;
 }
 
+// A refused call: `code` says what kind of refusal it is (callers branch on
+// it, never on the message, which is for people).
 export class PenvasError extends Error {
   override name = 'PenvasError';
+  constructor(
+    message: string,
+    readonly code: CoreErrorCode,
+  ) {
+    super(message);
+  }
 }
 
 // Loads the WebAssembly core once; `url` is where penvas.js is served.
@@ -88,19 +105,19 @@ export class PenvasCore {
     );
     if (handle === 0) {
       delete this.module.penvasHosts[hostId];
-      throw new PenvasError(this.module.UTF8ToString(this.module._penvas_last_error()));
+      throw new PenvasError(this.module.UTF8ToString(this.module._penvas_last_error()), 'invalid-record');
     }
     return new PenvasEditor(this, handle, hostId, listeners);
   }
 
-  /** @internal */
-  call(handle: number, method: string, args: object): JsonValue {
+  /** @internal The untyped crossing; PenvasEditor.call types it. */
+  call(handle: number, method: string, args: object): unknown {
     const text = SOURCE_CARRYING.has(method) ? JSON.stringify(args, this.sources.replacer) : JSON.stringify(args);
     const answer = this.withStrings([method, text], ([m, a]) =>
       this.module.UTF8ToString(this.module._penvas_editor_call(handle, m, a)),
     );
-    const parsed = this.sources.parse(answer) as { ok?: JsonValue; error?: string };
-    if (parsed.error !== undefined) throw new PenvasError(parsed.error);
+    const parsed = this.sources.parse(answer) as { ok?: unknown; error?: { code: CoreErrorCode; message: string } };
+    if (parsed.error !== undefined) throw new PenvasError(parsed.error.message, parsed.error.code);
     return parsed.ok ?? null;
   }
 
@@ -181,14 +198,20 @@ export class PenvasEditor {
     return () => set.delete(listener);
   }
 
-  call(method: string, args: object = {}): JsonValue {
-    if (this.disposed) throw new PenvasError('The editor was disposed');
-    return this.core.call(this.handle, method, args);
+  // Every call to the core goes through here, typed by the generated
+  // declarations of the core's API.
+  call<M extends CoreMethod>(method: M, ...args: CoreArgsParam<M>): CoreResult<M> {
+    return callCore(this.raw, method, ...args);
   }
 
+  private readonly raw = (method: string, args: object): unknown => {
+    if (this.disposed) throw new PenvasError('The editor was disposed', 'disposed');
+    return this.core.call(this.handle, method, args);
+  };
+
   // Runs the calls as one transaction; returns each call's result.
-  run(options: RunOptions, calls: { method: string; args?: object }[]): JsonValue[] {
-    return this.call('run', { options, calls }) as JsonValue[];
+  run(options: RunOptions, calls: CoreCall[]): JsonValue[] {
+    return this.call('run', { options, calls });
   }
 
   createShapes(shapes: ShapePartial[]): void {
@@ -201,18 +224,18 @@ export class PenvasEditor {
     this.call('deleteShapes', { ids });
   }
   getShape(id: string): ShapeRecord | null {
-    return this.call('getShape', { id }) as ShapeRecord | null;
+    return this.call('getShape', { id });
   }
   getCurrentPageShapeIds(): string[] {
-    return this.call('getCurrentPageShapeIds') as string[];
+    return this.call('getCurrentPageShapeIds');
   }
   // Exact for boxes, frames, images, notes, arrows and lines; text is measured
   // by the host; freehand strokes report an empty box at their origin until
   // their geometry is available.
   getShapePageBounds(id: string): Box | null {
-    return this.call('getShapePageBounds', { id }) as Box | null;
+    return this.call('getShapePageBounds', { id });
   }
-  createAssets(assets: Omit<AssetRecord, 'typeName' | 'meta'>[]): void {
+  createAssets(assets: NewAsset[]): void {
     this.call('createAssets', { assets });
   }
   updateAssets(assets: AssetPartial[]): void {
@@ -222,10 +245,10 @@ export class PenvasEditor {
     this.call('deleteAssets', { ids });
   }
   getAssets(): AssetRecord[] {
-    return this.call('getAssets') as AssetRecord[];
+    return this.call('getAssets');
   }
   getSnapshot(): Snapshot {
-    return this.call('getSnapshot') as unknown as Snapshot;
+    return this.call('getSnapshot');
   }
   loadSnapshot(snapshot: Snapshot, options: { forceOverwriteSessionState?: boolean } = {}): void {
     this.call('loadSnapshot', { snapshot, ...options });
@@ -234,10 +257,10 @@ export class PenvasEditor {
     this.call('setStyleForNextShapes', { style, value });
   }
   getStyleForNextShape(style: string): string {
-    return this.call('getStyleForNextShape', { style }) as string;
+    return this.call('getStyleForNextShape', { style });
   }
   markHistoryStoppingPoint(name?: string): string {
-    return this.call('markHistoryStoppingPoint', name === undefined ? {} : { name }) as string;
+    return this.call('markHistoryStoppingPoint', name === undefined ? {} : { name });
   }
   undo(): void {
     this.call('undo');
@@ -249,16 +272,16 @@ export class PenvasEditor {
     this.call('bailToMark', { id });
   }
   canUndo(): boolean {
-    return this.call('canUndo') as boolean;
+    return this.call('canUndo');
   }
   canRedo(): boolean {
-    return this.call('canRedo') as boolean;
+    return this.call('canRedo');
   }
-  getUserPreferences(): JsonObject {
-    return this.call('getUserPreferences') as JsonObject;
+  getUserPreferences(): UserPreferences {
+    return this.call('getUserPreferences');
   }
-  updateUserPreferences(partial: JsonObject): JsonObject {
-    return this.call('updateUserPreferences', { partial }) as JsonObject;
+  updateUserPreferences(partial: Partial<UserPreferences>): UserPreferences {
+    return this.call('updateUserPreferences', { partial });
   }
 
   dispose(): void {

@@ -1,61 +1,41 @@
-// The shapes of the values that cross the JavaScript API of the penvas core.
-// Records are plain JSON objects; the core validates everything it is given.
+// The values that cross the JavaScript API of the penvas core. The API's own
+// argument and result types are generated from the core's description of
+// itself (editor/web/generated/core_api.ts); the rest is what the page hands
+// the core (its host) and what the core reports on its own (store changes).
+import type { JsonObject } from './generated/core_api';
 
-export type JsonValue = null | boolean | number | string | JsonValue[] | { [key: string]: JsonValue };
-export type JsonObject = { [key: string]: JsonValue };
+export type {
+  AssetPartial,
+  AssetRecord,
+  Box,
+  Camera,
+  CanvasFrame,
+  CoreArgs,
+  CoreCall,
+  CoreErrorCode,
+  CoreMethod,
+  CoreResult,
+  Cursor,
+  JsonObject,
+  JsonValue,
+  NewAsset,
+  Point,
+  RenderingShape,
+  RunOptions,
+  Scribble,
+  SelectionControls,
+  ShapePartial,
+  ShapeRecord,
+  ShapeSvg,
+  SnapIndicators,
+  Snapshot,
+  UserPreferences,
+} from './generated/core_api';
 
-export interface Box {
-  x: number;
-  y: number;
-  w: number;
-  h: number;
-}
-
+// Any record of the store, as store changes carry them.
 export interface PenvasRecord extends JsonObject {
   id: string;
   typeName: string;
-}
-
-export interface ShapeRecord extends PenvasRecord {
-  typeName: 'shape';
-  type: string;
-  x: number;
-  y: number;
-  rotation: number;
-  index: string;
-  parentId: string;
-  isLocked: boolean;
-  opacity: number;
-  props: JsonObject;
-  meta: JsonObject;
-}
-
-export interface AssetRecord extends PenvasRecord {
-  typeName: 'asset';
-  type: 'image' | 'video' | 'bookmark';
-  props: JsonObject;
-  meta: JsonObject;
-}
-
-// Any subset of a shape's fields; `type` is required when creating.
-export interface ShapePartial {
-  id?: string;
-  type: string;
-  x?: number;
-  y?: number;
-  rotation?: number;
-  index?: string;
-  parentId?: string;
-  isLocked?: boolean;
-  opacity?: number;
-  props?: JsonObject;
-  meta?: JsonObject;
-}
-
-export interface AssetPartial {
-  id: string;
-  props?: JsonObject;
-  meta?: JsonObject;
 }
 
 export interface RecordsDiff {
@@ -67,18 +47,6 @@ export interface RecordsDiff {
 export interface StoreChange {
   changes: RecordsDiff;
   source: 'user' | 'remote';
-}
-
-export type HistoryOption = 'record' | 'record-preserveRedoStack' | 'ignore';
-
-export interface RunOptions {
-  history?: HistoryOption;
-  ignoreShapeLock?: boolean;
-}
-
-export interface Snapshot {
-  document: { store: Record<string, PenvasRecord>; schema: JsonObject };
-  session: JsonObject;
 }
 
 export interface TextMeasureRequest {

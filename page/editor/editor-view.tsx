@@ -3,12 +3,7 @@
 // runs the mount handler; leaving edit mode disposes all of it.
 import { useEffect, useRef } from 'preact/hooks';
 
-import { createBrowserHost } from '../../editor/web/browser_host.js';
-import { mountEditor, type FrameInfo, type MountOptions } from '../../editor/web/canvas/mount.js';
-import type { PenvasEditor } from '../../editor/web/core.js';
-import { installFontFaces } from '../../editor/web/fonts.js';
-import { DomTextMeasurer } from '../../editor/web/text_measure.js';
-import type { Snapshot } from '../../editor/web/types.js';
+import { createBrowserHost, mountEditor, installFontFaces, DomTextMeasurer, type FrameInfo, type MountOptions, type PenvasEditor, type Snapshot } from '../../editor/web/index.js';
 import type { PageState } from '../state/page-state.js';
 import { loadCore } from './load-core.js';
 import { EDITOR_OPTIONS } from './editor-options.js';

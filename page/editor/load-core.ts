@@ -1,5 +1,5 @@
 // The WebAssembly core, loaded once per page life from next to the page.
-import { loadPenvas, type PenvasCore } from '../../editor/web/core.js';
+import { loadPenvas, type PenvasCore } from '../../editor/web/index.js';
 
 let core: Promise<PenvasCore> | null = null;
 

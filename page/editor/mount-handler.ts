@@ -1,7 +1,7 @@
 // What the page does each time the editor mounts: keep the handle, start
 // every mount with orange, extra-large strokes and the freehand tool, and
 // after preview mode restore the colour scheme and the page it showed.
-import type { PenvasEditor } from '../../editor/web/core.js';
+import type { PenvasEditor } from '../../editor/web/index.js';
 import { releaseStandIn } from '../preview/stand-in.js';
 import type { PageState } from '../state/page-state.js';
 

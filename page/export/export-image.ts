@@ -1,9 +1,7 @@
 // What the primary button and "Copy to Clipboard" render: the screenshot
 // frame alone when it exists (its rectangle, clipped, no border or name),
 // else every shape of the current page.
-import type { PenvasEditor } from '../../editor/web/core.js';
-import { toImage, type ExportOptions, type ImageResult } from '../../editor/web/export/index.js';
-import { FONT_URLS } from '../../editor/web/fonts.js';
+import { toImage, FONT_URLS, type PenvasEditor, type ExportOptions, type ImageResult } from '../../editor/web/index.js';
 import { FRAME_ID } from '../import/shape-ids.js';
 import type { ExportFormat } from '../state/page-state.js';
 

@@ -1,7 +1,7 @@
 // The one routine every way of bringing in a screenshot ends in: read the
 // image, maybe ask about halving it, replace the previous screenshot in one
 // unrecorded transaction that ignores locks, frame the result.
-import { bytesToBase64 } from '../../editor/web/data_url.js';
+import { bytesToBase64, type CoreCall } from '../../editor/web/index.js';
 import { askHalve } from '../dialogs/dialog-api.js';
 import type { PageState } from '../state/page-state.js';
 import { liveEditor } from './editor-handle.js';
@@ -153,7 +153,7 @@ export async function importImage(state: PageState, input: Blob | Uint8Array): P
   }
   const assetId = newAssetId();
   const layout = stampLayout(w, h);
-  const calls: { method: string; args?: object }[] = [];
+  const calls: CoreCall[] = [];
   if (target.getShape(FRAME_ID)) calls.push({ method: 'deleteShapes', args: { ids: [FRAME_ID] } });
   const stale = STAMPS.filter((stamp) => target.getShape(stamp.id)).map((stamp) => stamp.id);
   if (stale.length > 0) calls.push({ method: 'deleteShapes', args: { ids: stale } });

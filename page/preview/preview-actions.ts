@@ -2,8 +2,8 @@
 // and the still image of the drawing.
 import { batch } from '@preact/signals';
 
-import type { PenvasEditor } from '../../editor/web/core.js';
-import type { Box } from '../../editor/web/types.js';
+import type { PenvasEditor } from '../../editor/web/index.js';
+import type { Box } from '../../editor/web/index.js';
 import { FRAME_ID } from '../import/shape-ids.js';
 import type { PageState } from '../state/page-state.js';
 import { openStandIn } from './stand-in.js';

@@ -4,10 +4,10 @@
 // points at it so that Save and Copy export exactly what they exported a
 // moment before. It never mounts: the export renderer needs the core and the
 // document only. "Edit drawing" mounts a new live editor, which releases it.
-import { createBrowserHost } from '../../editor/web/browser_host.js';
-import type { PenvasCore, PenvasEditor } from '../../editor/web/core.js';
-import { DomTextMeasurer } from '../../editor/web/text_measure.js';
-import type { Snapshot } from '../../editor/web/types.js';
+import { createBrowserHost } from '../../editor/web/index.js';
+import type { PenvasCore, PenvasEditor } from '../../editor/web/index.js';
+import { DomTextMeasurer } from '../../editor/web/index.js';
+import type { Snapshot } from '../../editor/web/index.js';
 import { EDITOR_OPTIONS } from '../editor/editor-options.js';
 import type { PageState } from '../state/page-state.js';
 

@@ -1,9 +1,9 @@
 // The preview's picture: every shape of the current page inside the recorded
 // bounds, over the palette's background, drawn into a canvas.
-import type { PenvasEditor } from '../../editor/web/core.js';
-import { toCanvas } from '../../editor/web/export/index.js';
-import { FONT_URLS, installFontFaces } from '../../editor/web/fonts.js';
-import type { Box } from '../../editor/web/types.js';
+import type { PenvasEditor } from '../../editor/web/index.js';
+import { toCanvas } from '../../editor/web/index.js';
+import { FONT_URLS, installFontFaces } from '../../editor/web/index.js';
+import type { Box } from '../../editor/web/index.js';
 import { FRAME_ID } from '../import/shape-ids.js';
 import type { PageBox } from '../state/page-state.js';
 

@@ -2,7 +2,7 @@
 // root. Only the four settings outlive the page (see settings/storage.ts).
 import { signal, type Signal } from '@preact/signals';
 
-import type { PenvasEditor } from '../../editor/web/core.js';
+import type { PenvasEditor } from '../../editor/web/index.js';
 import type { KeyValueStore, Settings } from '../settings/storage.js';
 
 export type ExportFormat = 'jpeg' | 'png' | 'webp';

@@ -30,7 +30,6 @@ export class FakeCore {
   emit(updated) { for (const l of this.listeners) l({ changes: { added: {}, updated, removed: {} }, source: 'user' }); }
   getAssets() { return []; }
   getShape() { return null; }
-  getUserPreferences() { return { colorScheme: 'light' }; }
   markup(id) {
     if (id === 'shape:stroke') return '<path fill="orange" d="M0 0' + this.stroke.map((p) => 'L' + p.x + ' ' + p.y).join('') + '"/>';
     const n = Number(id.slice(6));
@@ -38,12 +37,24 @@ export class FakeCore {
       ? '<foreignObject width="40" height="25"><div xmlns="http://www.w3.org/1999/xhtml" style="font: 18px penvas_draw; color: #e16919">t' + n + '</div></foreignObject>'
       : '<rect width="40" height="40" rx="4" fill="none" stroke="#1d1d1d" stroke-width="3.5"/>';
   }
+  svgs(ids) {
+    return Object.fromEntries(ids.map((id) => [id, { markup: this.markup(id), background: null, defs: [], fontFaces: [] }]));
+  }
   call(method, args = {}) {
     switch (method) {
+      case 'getCanvasFrame': {
+        const frame = {
+          camera: this.camera,
+          viewport: { x: -this.camera.x, y: -this.camera.y, w: this.screen.w / this.camera.z, h: this.screen.h / this.camera.z },
+          editingId: null, selectedIds: [], hoveredId: null, brush: null, scribbles: [], controls: null,
+          snaps: { points: [], gaps: [] }, cursor: { type: 'default', rotation: 0 }, colorScheme: 'light',
+          markup: this.svgs(args.markupFor ?? []),
+        };
+        if (args.shapes) frame.shapes = this.rendering;
+        return frame;
+      }
       case 'getRenderingShapes': return this.rendering;
-      case 'getShapeSvg': return Object.fromEntries(args.ids.map((id) => [id, { markup: this.markup(id), background: null, defs: [], fontFaces: [] }]));
-      case 'getCamera': return this.camera;
-      case 'getViewportPageBounds': return { x: -this.camera.x, y: -this.camera.y, w: this.screen.w / this.camera.z, h: this.screen.h / this.camera.z };
+      case 'getShapeSvg': return this.svgs(args.ids);
       case 'updateViewportScreenBounds': this.screen = args; return null;
       case 'dispatch': {
         const e = args.event;
@@ -58,8 +69,6 @@ export class FakeCore {
         }
         return null;
       }
-      case 'getSelectedShapeIds': return [];
-      case 'getInstanceState': return { brush: null };
       default: return null;
     }
   }

@@ -2,7 +2,9 @@
 
 // The editor core's JSON surface, used by the WebAssembly bindings. Every call
 // names a method and passes its arguments as one JSON object; the answer is a
-// JSON text {"ok": value} or {"error": message}. Calls never throw.
+// JSON text {"ok": value} or {"error": {"code", "message"}}. Calls never
+// throw. Every method's argument and result types are described by
+// describe(), from which the TypeScript declarations are generated.
 
 #include "penvas/host.hpp"
 
@@ -32,6 +34,10 @@ class EditorApi {
   [[nodiscard]] std::string call(std::string_view method, std::string_view args_json);
 
   [[nodiscard]] Editor& editor() { return *editor_; }
+
+  // {"methods": {name: {"args": type, "result": type}}, "types": {name: type}}
+  // in the description language of editor/api_types.hpp.
+  [[nodiscard]] static std::string describe();
 
   // Diffs are only turned into JSON while someone listens ("setSubscribed").
   [[nodiscard]] bool subscribed() const { return *subscribed_; }

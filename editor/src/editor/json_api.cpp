@@ -2,10 +2,12 @@
 #include "store/json_text.hpp"
 
 #include "editor/editor.hpp"
+#include "editor/api_values.hpp"
 #include "editor/json_api_table.hpp"
 #include "store/json_scan.hpp"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -13,298 +15,457 @@ namespace penvas {
 
 namespace {
 
-std::optional<HistoryMode> history_mode(const Json& options) {
-  const auto it = options.find("history");
-  if (it == options.end() || it->is_null()) return std::nullopt;
-  const auto name = it->get<std::string>();
-  if (name == "record") return HistoryMode::record;
-  if (name == "record-preserveRedoStack") return HistoryMode::record_preserve_redo_stack;
-  if (name == "ignore") return HistoryMode::ignore;
-  throw std::invalid_argument("unknown history option " + name);
+using api::IdRef;
+using api::Null;
+using api::present;
+
+std::optional<HistoryMode> history_mode(const std::optional<api::OneOf<api::HistoryNames>>& name) {
+  if (!name) return std::nullopt;
+  if (name->value == "record") return HistoryMode::record;
+  if (name->value == "record-preserveRedoStack") return HistoryMode::record_preserve_redo_stack;
+  return HistoryMode::ignore;
 }
 
-RunOptions run_options(const Json& args) {
-  RunOptions options;
-  const Json& o = args.contains("options") ? args["options"] : args;
-  if (!o.is_object()) return options;
-  options.history = history_mode(o);
-  if (const auto it = o.find("ignoreShapeLock"); it != o.end() && it->is_boolean()) {
-    options.ignore_shape_lock = it->get<bool>();
-  }
-  return options;
-}
+// {history?, ignoreShapeLock?} under "options" or beside the arguments;
+// "options" wins.
+struct WithRunOptions {
+  Maybe<api::RunOptionsArgs> options;
+  Maybe<std::optional<api::OneOf<api::HistoryNames>>> history;
+  Maybe<bool> ignoreShapeLock;
 
-std::vector<ShapePartial> partials(const Json& list, const char* operation) {
-  if (!list.is_array()) {
-    throw std::invalid_argument(std::string("Editor.") + operation + ": must provide an array of shapes or shape partials");
+  [[nodiscard]] RunOptions run_options(std::optional<HistoryMode> fallback = std::nullopt) const {
+    RunOptions out;
+    if (options.value) {
+      out.history = history_mode(present(options.value->history));
+      out.ignore_shape_lock = options.value->ignoreShapeLock.value;
+    } else {
+      out.history = history_mode(present(history));
+      out.ignore_shape_lock = ignoreShapeLock.value;
+    }
+    if (!out.history) out.history = fallback;
+    return out;
   }
+  template <class Self, class Visit>
+  static void run_option_fields(Self& s, Visit&& v) {
+    v("options", s.options);
+    v("history", s.history);
+    v("ignoreShapeLock", s.ignoreShapeLock);
+  }
+};
+
+std::vector<ShapePartial> partials(const std::vector<api::ShapePartialJson>& list, const char* method) {
   std::vector<ShapePartial> out;
   out.reserve(list.size());
-  for (const auto& item : list) out.push_back(ShapePartial::from_json(item));
-  return out;
-}
-
-std::vector<std::string> id_list(const Json& list, const char* message) {
-  if (!list.is_array()) throw std::invalid_argument(message);
-  std::vector<std::string> out;
   for (const auto& item : list) {
-    if (item.is_string()) {
-      out.push_back(item.get<std::string>());
-    } else if (item.is_object() && item.contains("id") && item["id"].is_string()) {
-      out.push_back(item["id"].get<std::string>());
-    } else {
-      throw std::invalid_argument(message);
+    try {
+      out.push_back(ShapePartial::from_json(item.value));
+    } catch (const std::invalid_argument& e) {
+      bad_arguments(method, e.what());
     }
   }
   return out;
 }
 
-Json box_json(const Box& b) { return Json{{"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}}; }
-
-template <class T>
-Json records_json(const std::vector<const T*>& records) {
-  Json out = Json::array();
-  for (const auto* r : records) out.push_back(record_to_json(*r));
+template <class Tag, class T>
+std::vector<api::RecordJson<Tag>> records_json(const std::vector<const T*>& records) {
+  std::vector<api::RecordJson<Tag>> out;
+  out.reserve(records.size());
+  for (const auto* r : records) out.push_back({record_to_json(*r)});
   return out;
 }
 
-Json call_inside(Editor& editor, Host& host, const std::string& method, const Json& args);
+template <class Tag, class T>
+std::optional<api::RecordJson<Tag>> record_or_null(const T* record) {
+  if (record == nullptr) return std::nullopt;
+  return api::RecordJson<Tag>{record_to_json(*record)};
+}
+
+struct IdArgs {
+  std::string id;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("id", s.id);
+  }
+};
+
+struct IdsArgs {
+  std::vector<IdRef> ids;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("ids", s.ids);
+  }
+};
+
+struct ShapesArgs {
+  std::vector<api::ShapePartialJson> shapes;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("shapes", s.shapes);
+  }
+};
+
+struct ReparentArgs {
+  std::vector<IdRef> ids;
+  std::string parentId;
+  Maybe<std::optional<std::string>> insertAfter;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("ids", s.ids);
+    v("parentId", s.parentId);
+    v("insertAfter", s.insertAfter);
+  }
+};
+
+struct ParentArgs {
+  std::string parentId;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("parentId", s.parentId);
+  }
+};
+
+// A new asset: the record without its type name and meta, which default.
+struct NewAssetType {
+  static constexpr const char* kExpected = "an asset record";
+  static void check(const Json& j, const Path& path) {
+    if (!j.is_object()) path.fail("Expected an asset record, got " + kind_of(&j));
+  }
+  static Json describe(api::Schema& s) {
+    return api::named<NewAssetType>(s, "NewAsset", [](api::Schema&) {
+      using api::field;
+      return Json{{"fields", Json::array({field("id", "string"),
+                                          field("type", Json{{"literal", Json::array({"image", "video", "bookmark"})}}),
+                                          field("props", "object"), field("typeName", Json{{"literal", Json::array({"asset"})}}, true),
+                                          field("meta", "object", true)})}};
+    });
+  }
+};
+
+struct CreateAssetsArgs {
+  std::vector<api::Typed<NewAssetType>> assets;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("assets", s.assets);
+  }
+};
+
+struct AssetPartialArgs {
+  static constexpr const char* kApiName = "AssetPartial";
+  std::string id;
+  Maybe<JsonObject> props;
+  Maybe<JsonObject> meta;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("id", s.id);
+    v("props", s.props);
+    v("meta", s.meta);
+  }
+};
+
+struct UpdateAssetsArgs {
+  std::vector<AssetPartialArgs> assets;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("assets", s.assets);
+  }
+};
+
+struct PageIdArgs {
+  std::string pageId;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("pageId", s.pageId);
+  }
+};
+
+struct CreatePageArgs {
+  Maybe<std::string> name;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("name", s.name);
+  }
+};
+
+struct PartialArgs : WithRunOptions {
+  JsonObject partial;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("partial", s.partial);
+    run_option_fields(s, v);
+  }
+};
+
+struct NudgeArgs {
+  std::vector<IdRef> ids;
+  api::Point offset;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("ids", s.ids);
+    v("offset", s.offset);
+  }
+};
+
+struct StyleArgs {
+  std::string style;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("style", s.style);
+  }
+};
+
+struct SetStyleArgs : WithRunOptions {
+  std::string style;
+  std::string value;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("style", s.style);
+    v("value", s.value);
+    run_option_fields(s, v);
+  }
+};
+
+struct SetOpacityArgs : WithRunOptions {
+  double opacity = 1;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("opacity", s.opacity);
+    run_option_fields(s, v);
+  }
+};
+
+struct MarkArgs {
+  Maybe<std::optional<std::string>> name;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("name", s.name);
+  }
+};
+
+struct TextArgs {
+  std::string text;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("text", s.text);
+  }
+};
+
+struct LoadSnapshotArgs {
+  api::Typed<api::SnapshotType> snapshot;
+  Maybe<bool> forceOverwriteSessionState;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("snapshot", s.snapshot);
+    v("forceOverwriteSessionState", s.forceOverwriteSessionState);
+  }
+};
+
+struct PreferencesPartialArgs {
+  JsonObject partial;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("partial", s.partial);
+  }
+};
+
+struct UserPreferencesType {
+  static Json describe(api::Schema& s) {
+    return api::named<UserPreferencesType>(s, "UserPreferences", [](api::Schema&) {
+      using api::field;
+      Json fields = Json::array({field("id", "string")});
+      for (const char* name : {"name", "color", "locale"}) fields.push_back(field(name, "string", true));
+      for (const char* name : {"animationSpeed", "edgeScrollSpeed"}) fields.push_back(field(name, "number", true));
+      for (const char* name : {"areKeyboardShortcutsEnabled", "isSnapMode", "isWrapMode", "isDynamicSizeMode",
+                               "isPasteAtCursorMode", "enhancedA11yMode", "isZoomDirectionInverted"}) {
+        fields.push_back(field(name, "boolean", true));
+      }
+      fields.push_back(field("colorScheme", Json{{"literal", Json::array({"light", "dark", "system"})}}, true));
+      fields.push_back(field("inputMode", Json{{"literal", Json::array({"trackpad", "mouse"})}}, true));
+      return Json{{"fields", std::move(fields)}};
+    });
+  }
+};
+using UserPreferencesJson = api::Typed<UserPreferencesType>;
+
+struct SubscribeArgs {
+  bool on = false;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("on", s.on);
+  }
+};
+
+using ShapeJson = api::RecordJson<api::ShapeRecordType>;
+using AssetJson = api::RecordJson<api::AssetRecordType>;
 
 }  // namespace
 
-void add_store_handlers(ApiTable& out) {
-  const ApiTable table = {
-      {"getShape",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         const auto* shape = e.get_shape(a.at("id").get<std::string>());
-         return shape ? record_to_json(*shape) : Json(nullptr);
-       }},
-      {"createShapes",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.create_shapes(partials(a.at("shapes"), "createShapes"));
-         return nullptr;
-       }},
-      {"updateShapes",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.update_shapes(partials(a.at("shapes"), "updateShapes"));
-         return nullptr;
-       }},
-      {"deleteShapes",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.delete_shapes(id_list(a.at("ids"), "Editor.deleteShapes: must provide an array of shapes or shapeIds"));
-         return nullptr;
-       }},
-      {"reparentShapes",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         std::optional<std::string> after;
-         if (a.contains("insertAfter") && a["insertAfter"].is_string()) after = a["insertAfter"].get<std::string>();
-         e.reparent_shapes(id_list(a.at("ids"), "Editor.reparentShapes: must provide an array of shape ids"),
-                           a.at("parentId").get<std::string>(), after);
-         return nullptr;
-       }},
-      {"getCurrentPageShapeIds",
-       [](Editor& e, Host&, const Json&) -> Json {
-         const auto& ids = e.get_current_page_shape_ids();
-         std::vector<std::string> sorted(ids.begin(), ids.end());
-         std::sort(sorted.begin(), sorted.end());
-         return sorted;
-       }},
-      {"getCurrentPageShapesSorted",
-       [](Editor& e, Host&, const Json&) -> Json { return records_json(e.get_current_page_shapes_sorted()); }},
-      {"getSortedChildIdsForParent",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         return e.get_sorted_child_ids_for_parent(a.at("parentId").get<std::string>());
-       }},
-      {"getShapePageBounds",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         const auto bounds = e.get_shape_page_bounds(a.at("id").get<std::string>());
-         return bounds ? box_json(*bounds) : Json(nullptr);
-       }},
-      {"createAssets",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         std::vector<AssetRecord> assets;
-         for (const auto& item : a.at("assets")) {
-           Json record = item;
-           if (!record.contains("typeName")) record["typeName"] = "asset";
-           if (!record.contains("meta")) record["meta"] = Json::object();
-           assets.push_back(std::get<AssetRecord>(record_from_json(record)));
-         }
-         e.create_assets(assets);
-         return nullptr;
-       }},
-      {"updateAssets",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         std::vector<AssetPartial> list;
-         for (const auto& item : a.at("assets")) {
-           AssetPartial p;
-           p.id = item.at("id").get<std::string>();
-           if (item.contains("props")) p.props = item["props"];
-           if (item.contains("meta")) p.meta = item["meta"];
-           list.push_back(std::move(p));
-         }
-         e.update_assets(list);
-         return nullptr;
-       }},
-      {"deleteAssets",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.delete_assets(id_list(a.at("ids"), "Editor.deleteAssets: must provide an array of asset ids"));
-         return nullptr;
-       }},
-      {"getAssets", [](Editor& e, Host&, const Json&) -> Json { return records_json(e.get_assets()); }},
-      {"getAsset",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         const auto* asset = e.get_asset(a.at("id").get<std::string>());
-         return asset ? record_to_json(*asset) : Json(nullptr);
-       }},
-      {"getPages", [](Editor& e, Host&, const Json&) -> Json { return records_json(e.get_pages()); }},
-      {"getCurrentPageId", [](Editor& e, Host&, const Json&) -> Json { return e.get_current_page_id(); }},
-      {"setCurrentPage",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.set_current_page(a.at("pageId").get<std::string>());
-         return nullptr;
-       }},
-      {"createPage",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         const auto id = e.create_page(a.value("name", std::string("Page")));
-         return id ? Json(*id) : Json(nullptr);
-       }},
-      {"deletePage",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.delete_page(a.at("pageId").get<std::string>());
-         return nullptr;
-       }},
-      {"getInstanceState", [](Editor& e, Host&, const Json&) -> Json { return record_to_json(e.get_instance_state()); }},
-      {"updateInstanceState",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         RunOptions options = run_options(a);
-         if (!options.history) options.history = HistoryMode::ignore;
-         e.update_instance_state(a.at("partial"), options);
-         return nullptr;
-       }},
-      {"getCurrentPageState",
-       [](Editor& e, Host&, const Json&) -> Json { return record_to_json(e.get_current_page_state()); }},
-      {"getSelectedShapeIds", [](Editor& e, Host&, const Json&) -> Json { return e.get_selected_shape_ids(); }},
-      {"select",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.select(id_list(a.at("ids"), "Editor.select: must provide an array of shape ids"));
-         return nullptr;
-       }},
-      {"setSelectedShapes",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.set_selected_shapes(id_list(a.at("ids"), "Editor.setSelectedShapes: must provide an array of shape ids"));
-         return nullptr;
-       }},
-      {"deselect",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.deselect(id_list(a.at("ids"), "Editor.deselect: must provide an array of shape ids"));
-         return nullptr;
-       }},
-      {"nudgeShapes",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         const Json& offset = a.at("offset");
-         if (!offset.is_object() || !offset.value("x", Json()).is_number() || !offset.value("y", Json()).is_number()) {
-           throw std::invalid_argument("Editor.nudgeShapes: offset must be an object {x, y}");
-         }
-         e.nudge_shapes(id_list(a.at("ids"), "Editor.nudgeShapes: must provide an array of shape ids"),
-                        Vec2{offset["x"].get<double>(), offset["y"].get<double>()});
-         return nullptr;
-       }},
-      {"getDocumentSettings",
-       [](Editor& e, Host&, const Json&) -> Json { return record_to_json(e.get_document_settings()); }},
-      {"updateDocumentSettings",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.update_document_settings(a.at("partial"));
-         return nullptr;
-       }},
-      {"getStyleForNextShape",
-       [](Editor& e, Host&, const Json& a) -> Json { return e.get_style_for_next_shape(a.at("style").get<std::string>()); }},
-      {"setStyleForNextShapes",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         RunOptions options = run_options(a);
-         if (!options.history) options.history = HistoryMode::ignore;
-         e.set_style_for_next_shapes(a.at("style").get<std::string>(), a.at("value").get<std::string>(), options);
-         return nullptr;
-       }},
-      {"setOpacityForNextShapes",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         RunOptions options = run_options(a);
-         if (!options.history) options.history = HistoryMode::ignore;
-         e.set_opacity_for_next_shapes(a.at("opacity").get<double>(), options);
-         return nullptr;
-       }},
-      {"markHistoryStoppingPoint",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         if (a.contains("name") && a["name"].is_string()) {
-           return e.mark_history_stopping_point(a["name"].get<std::string>());
-         }
-         return e.mark_history_stopping_point();
-       }},
-      {"undo",
-       [](Editor& e, Host&, const Json&) -> Json {
-         e.undo();
-         return nullptr;
-       }},
-      {"redo",
-       [](Editor& e, Host&, const Json&) -> Json {
-         e.redo();
-         return nullptr;
-       }},
-      {"bail",
-       [](Editor& e, Host&, const Json&) -> Json {
-         e.bail();
-         return nullptr;
-       }},
-      {"bailToMark",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.bail_to_mark(a.at("id").get<std::string>());
-         return nullptr;
-       }},
-      {"squashToMark",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.squash_to_mark(a.at("id").get<std::string>());
-         return nullptr;
-       }},
-      {"clearHistory",
-       [](Editor& e, Host&, const Json&) -> Json {
-         e.clear_history();
-         return nullptr;
-       }},
-      {"getMarkIdMatching",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         const auto id = e.get_mark_id_matching(a.at("text").get<std::string>());
-         return id ? Json(*id) : Json(nullptr);
-       }},
-      {"canUndo", [](Editor& e, Host&, const Json&) -> Json { return e.can_undo(); }},
-      {"canRedo", [](Editor& e, Host&, const Json&) -> Json { return e.can_redo(); }},
-      {"getSnapshot", [](Editor& e, Host&, const Json&) -> Json { return e.get_snapshot(); }},
-      {"loadSnapshot",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.load_snapshot(a.at("snapshot"), a.value("forceOverwriteSessionState", false));
-         return nullptr;
-       }},
-      {"getUserPreferences", [](Editor& e, Host&, const Json&) -> Json { return to_json(e.user_preferences().get()); }},
-      {"updateUserPreferences",
-       [](Editor& e, Host&, const Json& a) -> Json { return to_json(e.user_preferences().update(a.at("partial"))); }},
-      {"isDarkMode", [](Editor& e, Host&, const Json&) -> Json { return e.user_preferences().is_dark_mode(); }},
-      {"getCrashError",
-       [](Editor& e, Host&, const Json&) -> Json { return e.crash_error() ? Json(*e.crash_error()) : Json(nullptr); }},
-  };
-  out.insert(table.begin(), table.end());
+void add_store_handlers(ApiTable& t) {
+  add_method(t, "getShape", [](Editor& e, const IdArgs& a) { return record_or_null<api::ShapeRecordType>(e.get_shape(a.id)); });
+  add_method(t, "createShapes", [](Editor& e, const ShapesArgs& a) { e.create_shapes(partials(a.shapes, "createShapes")); });
+  add_method(t, "updateShapes", [](Editor& e, const ShapesArgs& a) { e.update_shapes(partials(a.shapes, "updateShapes")); });
+  add_method(t, "deleteShapes", [](Editor& e, const IdsArgs& a) { e.delete_shapes(api::ids_of(a.ids)); });
+  add_method(t, "reparentShapes", [](Editor& e, const ReparentArgs& a) {
+    e.reparent_shapes(api::ids_of(a.ids), a.parentId, present(a.insertAfter));
+  });
+  add_method(t, "getCurrentPageShapeIds", [](Editor& e, const NoArgs&) {
+    const auto& ids = e.get_current_page_shape_ids();
+    std::vector<std::string> sorted(ids.begin(), ids.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  });
+  add_method(t, "getCurrentPageShapesSorted", [](Editor& e, const NoArgs&) {
+    return records_json<api::ShapeRecordType>(e.get_current_page_shapes_sorted());
+  });
+  add_method(t, "getSortedChildIdsForParent",
+             [](Editor& e, const ParentArgs& a) { return e.get_sorted_child_ids_for_parent(a.parentId); });
+  add_method(t, "getShapePageBounds", [](Editor& e, const IdArgs& a) { return e.get_shape_page_bounds(a.id); });
+  add_method(t, "createAssets", [](Editor& e, const CreateAssetsArgs& a) {
+    std::vector<AssetRecord> assets;
+    for (const auto& item : a.assets) {
+      Json record = item.value;
+      if (!record.contains("typeName")) record["typeName"] = "asset";
+      if (!record.contains("meta")) record["meta"] = Json::object();
+      auto parsed = record_from_json(record);
+      if (!std::holds_alternative<AssetRecord>(parsed)) {
+        bad_arguments("createAssets", "every record must be an asset");
+      }
+      assets.push_back(std::get<AssetRecord>(std::move(parsed)));
+    }
+    e.create_assets(assets);
+  });
+  add_method(t, "updateAssets", [](Editor& e, const UpdateAssetsArgs& a) {
+    std::vector<AssetPartial> list;
+    for (const auto& item : a.assets) {
+      AssetPartial p;
+      p.id = item.id;
+      if (item.props.value) p.props = item.props.value->value;
+      if (item.meta.value) p.meta = item.meta.value->value;
+      list.push_back(std::move(p));
+    }
+    e.update_assets(list);
+  });
+  add_method(t, "deleteAssets", [](Editor& e, const IdsArgs& a) { e.delete_assets(api::ids_of(a.ids)); });
+  add_method(t, "getAssets", [](Editor& e, const NoArgs&) { return records_json<api::AssetRecordType>(e.get_assets()); });
+  add_method(t, "getAsset", [](Editor& e, const IdArgs& a) { return record_or_null<api::AssetRecordType>(e.get_asset(a.id)); });
+  add_method(t, "getPages",
+             [](Editor& e, const NoArgs&) { return records_json<api::RecordType<PageRecord>>(e.get_pages()); });
+  add_method(t, "getCurrentPageId", [](Editor& e, const NoArgs&) { return e.get_current_page_id(); });
+  add_method(t, "setCurrentPage", [](Editor& e, const PageIdArgs& a) { e.set_current_page(a.pageId); });
+  add_method(t, "createPage", [](Editor& e, const CreatePageArgs& a) {
+    return e.create_page(a.name.value.value_or("Page"));
+  });
+  add_method(t, "deletePage", [](Editor& e, const PageIdArgs& a) { e.delete_page(a.pageId); });
+  add_method(t, "getInstanceState", [](Editor& e, const NoArgs&) {
+    return api::RecordJson<api::RecordType<InstanceRecord>>{record_to_json(e.get_instance_state())};
+  });
+  add_method(t, "updateInstanceState", [](Editor& e, const PartialArgs& a) {
+    e.update_instance_state(a.partial.value, a.run_options(HistoryMode::ignore));
+  });
+  add_method(t, "getCurrentPageState", [](Editor& e, const NoArgs&) {
+    return api::RecordJson<api::RecordType<InstancePageStateRecord>>{record_to_json(e.get_current_page_state())};
+  });
+  add_method(t, "getSelectedShapeIds", [](Editor& e, const NoArgs&) { return e.get_selected_shape_ids(); });
+  add_method(t, "select", [](Editor& e, const IdsArgs& a) { e.select(api::ids_of(a.ids)); });
+  add_method(t, "setSelectedShapes", [](Editor& e, const IdsArgs& a) { e.set_selected_shapes(api::ids_of(a.ids)); });
+  add_method(t, "deselect", [](Editor& e, const IdsArgs& a) { e.deselect(api::ids_of(a.ids)); });
+  add_method(t, "nudgeShapes",
+             [](Editor& e, const NudgeArgs& a) { e.nudge_shapes(api::ids_of(a.ids), Vec2{a.offset.x, a.offset.y}); });
+  add_method(t, "getDocumentSettings", [](Editor& e, const NoArgs&) {
+    return api::RecordJson<api::RecordType<DocumentRecord>>{record_to_json(e.get_document_settings())};
+  });
+  add_method(t, "updateDocumentSettings",
+             [](Editor& e, const PreferencesPartialArgs& a) { e.update_document_settings(a.partial.value); });
+  add_method(t, "getStyleForNextShape", [](Editor& e, const StyleArgs& a) { return e.get_style_for_next_shape(a.style); });
+  add_method(t, "setStyleForNextShapes", [](Editor& e, const SetStyleArgs& a) {
+    e.set_style_for_next_shapes(a.style, a.value, a.run_options(HistoryMode::ignore));
+  });
+  add_method(t, "setOpacityForNextShapes", [](Editor& e, const SetOpacityArgs& a) {
+    e.set_opacity_for_next_shapes(a.opacity, a.run_options(HistoryMode::ignore));
+  });
+  add_method(t, "markHistoryStoppingPoint", [](Editor& e, const MarkArgs& a) {
+    const auto name = present(a.name);
+    return name ? e.mark_history_stopping_point(*name) : e.mark_history_stopping_point();
+  });
+  add_method(t, "undo", [](Editor& e, const NoArgs&) { e.undo(); });
+  add_method(t, "redo", [](Editor& e, const NoArgs&) { e.redo(); });
+  add_method(t, "bail", [](Editor& e, const NoArgs&) { e.bail(); });
+  add_method(t, "bailToMark", [](Editor& e, const IdArgs& a) { e.bail_to_mark(a.id); });
+  add_method(t, "squashToMark", [](Editor& e, const IdArgs& a) { e.squash_to_mark(a.id); });
+  add_method(t, "clearHistory", [](Editor& e, const NoArgs&) { e.clear_history(); });
+  add_method(t, "getMarkIdMatching", [](Editor& e, const TextArgs& a) { return e.get_mark_id_matching(a.text); });
+  add_method(t, "canUndo", [](Editor& e, const NoArgs&) { return e.can_undo(); });
+  add_method(t, "canRedo", [](Editor& e, const NoArgs&) { return e.can_redo(); });
+  // Large answers are written as text straight away, not through a tree.
+  add_method(t, "getSnapshot",
+             [](Editor& e, const NoArgs&) { return api::Text<api::SnapshotType>{e.get_snapshot_text()}; });
+  add_method(t, "loadSnapshot", [](Editor& e, const LoadSnapshotArgs& a) {
+    e.load_snapshot(a.snapshot.value, a.forceOverwriteSessionState.value.value_or(false));
+  });
+  add_method(t, "getUserPreferences",
+             [](Editor& e, const NoArgs&) { return UserPreferencesJson{to_json(e.user_preferences().get())}; });
+  add_method(t, "updateUserPreferences", [](Editor& e, const PreferencesPartialArgs& a) {
+    return UserPreferencesJson{to_json(e.user_preferences().update(a.partial.value))};
+  });
+  add_method(t, "isDarkMode", [](Editor& e, const NoArgs&) { return e.user_preferences().is_dark_mode(); });
+  add_method(t, "getCrashError", [](Editor& e, const NoArgs&) { return e.crash_error(); });
+  // Diffs are only turned into JSON while someone listens.
+  add_method(t, "setSubscribed", [](ApiSession& s, const SubscribeArgs& a) { s.subscribed = a.on; });
 }
 
 namespace {
 
-const ApiTable& handlers() {
-  static const ApiTable table = [] {
-    ApiTable all;
-    add_store_handlers(all);
-    add_shape_handlers(all);
-    add_input_handlers(all);
-    add_export_handlers(all);
-    add_transform_handlers(all);
-    return all;
-  }();
-  return table;
+struct RunCallArgs {
+  static constexpr const char* kApiName = "RunCall";
+  std::string method;
+  Maybe<JsonObject> args;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("method", s.method);
+    v("args", s.args);
+  }
+};
+
+struct RunArgs : WithRunOptions {
+  std::vector<RunCallArgs> calls;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("calls", s.calls);
+    run_option_fields(s, v);
+  }
+};
+
+void call_method(ApiSession& session, std::string_view method, const Json& args, std::string& out);
+
+// The results of a run's calls, each as its method answers.
+struct RunResultsType {
+  static Json describe(api::Schema&) { return Json{{"array", "json"}}; }
+};
+
+void add_run_handler(ApiTable& t) {
+  add_method(t, "run", [](ApiSession& s, const RunArgs& a) {
+    api::Text<RunResultsType> results;
+    results.text += '[';
+    s.editor.run(
+        [&] {
+          bool first = true;
+          for (const auto& call : a.calls) {
+            if (!first) results.text += ',';
+            first = false;
+            static const Json no_args = Json::object();
+            call_method(s, call.method, call.args.value ? call.args.value->value : no_args, results.text);
+          }
+        },
+        a.run_options());
+    results.text += ']';
+    return results;
+  });
+}
+
+void call_method(ApiSession& session, std::string_view method, const Json& args, std::string& out) {
+  const auto& methods = api_table().methods;
+  const auto it = methods.find(std::string(method));
+  if (it == methods.end()) throw ApiError(api_code::unknown_method, "Unknown editor method " + std::string(method));
+  it->second.call(session, args, out);
 }
 
 // The options read without a tree: the snapshot is handed on as text.
@@ -334,31 +495,17 @@ std::optional<std::pair<std::string_view, bool>> load_arguments_from_text(std::s
     std::vector<json_scan::Member> members;
     json_scan::members(json_scan::whole(text), members);
     const auto* snapshot = json_scan::find(members, "snapshot");
-    if (snapshot == nullptr) return std::nullopt;
+    // Anything but the plain form is left to the typed reading, which
+    // names what is wrong.
+    if (snapshot == nullptr || !snapshot->value.text().starts_with('{')) return std::nullopt;
+    for (const auto& member : members) {
+      if (member.key != "snapshot" && member.key != "forceOverwriteSessionState") return std::nullopt;
+    }
     const auto* force = json_scan::find(members, "forceOverwriteSessionState");
     return std::make_pair(snapshot->value.text(), force != nullptr && json_scan::read_bool(force->value));
   } catch (const json_scan::Unsupported&) {
     return std::nullopt;
   }
-}
-
-Json call_inside(Editor& editor, Host& host, const std::string& method, const Json& args) {
-  if (method == "run") {
-    Json results = Json::array();
-    editor.run(
-        [&] {
-          for (const auto& call : args.at("calls")) {
-            results.push_back(call_inside(editor, host, call.at("method").get<std::string>(),
-                                          call.value("args", Json::object())));
-          }
-        },
-        run_options(args));
-    return results;
-  }
-  const auto& table = handlers();
-  const auto it = table.find(method);
-  if (it == table.end()) throw std::invalid_argument("Unknown editor method " + method);
-  return it->second(editor, host, args);
 }
 
 }  // namespace
@@ -398,6 +545,34 @@ EditorApi::EditorApi(Host& host, std::string_view options_json, ChangeSink on_ch
 
 EditorApi::~EditorApi() = default;
 
+namespace {
+
+std::string error_answer(const char* code, std::string_view message) {
+  std::string out = R"({"error":{"code":)";
+  json_text::append_string(out, code);
+  out += R"(,"message":)";
+  json_text::append_string(out, message);
+  out += "}}";
+  return out;
+}
+
+}  // namespace
+
+const ApiTable& api_table() {
+  static const ApiTable table = [] {
+    ApiTable all;
+    add_store_handlers(all);
+    add_shape_handlers(all);
+    add_input_handlers(all);
+    add_export_handlers(all);
+    add_transform_handlers(all);
+    add_frame_handlers(all);
+    add_run_handler(all);
+    return all;
+  }();
+  return table;
+}
+
 std::string EditorApi::call(std::string_view method, std::string_view args_json) {
   try {
     if (method == "loadSnapshot") {
@@ -406,17 +581,35 @@ std::string EditorApi::call(std::string_view method, std::string_view args_json)
         return R"({"ok":null})";
       }
     }
-    const Json args = args_json.empty() ? Json::object() : Json::parse(args_json);
-    if (method == "setSubscribed") {
-      *subscribed_ = args.at("on").get<bool>();
-      return Json{{"ok", nullptr}}.dump();
+    Json args;
+    try {
+      args = args_json.empty() ? Json::object() : Json::parse(args_json);
+    } catch (const Json::parse_error& e) {
+      return error_answer(api_code::invalid_arguments, std::string(method) + ": the arguments are not JSON (" + e.what() + ")");
     }
-    // Large answers are written as text straight away, not through a tree.
-    if (method == "getSnapshot") return "{\"ok\":" + editor_->get_snapshot_text() + "}";
-    return "{\"ok\":" + json_text::to_text(call_inside(*editor_, host_, std::string(method), args)) + "}";
+    std::string out = "{\"ok\":";
+    ApiSession session{*editor_, *subscribed_};
+    call_method(session, method, args, out);
+    out += '}';
+    return out;
+  } catch (const ApiError& e) {
+    return error_answer(e.code().c_str(), e.what());
+  } catch (const ValidationError& e) {
+    return error_answer(api_code::invalid_record, e.what());
   } catch (const std::exception& e) {
-    return Json{{"error", e.what()}}.dump();
+    return error_answer(api_code::refused, e.what());
   }
+}
+
+std::string EditorApi::describe() {
+  const ApiTable& table = api_table();
+  std::map<std::string, Json> methods;
+  for (const auto& [name, method] : table.methods) methods[name] = Json{{"args", method.args}, {"result", method.result}};
+  Json types = Json::object();
+  for (const auto& [name, type] : table.schema.types) types[name] = type;
+  Json all_methods = Json::object();
+  for (auto& [name, method] : methods) all_methods[name] = std::move(method);
+  return json_text::to_text(Json{{"methods", std::move(all_methods)}, {"types", std::move(types)}});
 }
 
 }  // namespace penvas

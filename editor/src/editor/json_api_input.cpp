@@ -2,9 +2,11 @@
 #include "editor/editor.hpp"
 #include "editor/editor_input.hpp"
 #include "editor/event_json.hpp"
+#include "editor/api_values.hpp"
 #include "editor/json_api_table.hpp"
 #include "tools/dispatcher.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -13,62 +15,215 @@ namespace penvas {
 
 namespace {
 
-const Json& required(const Json& args, const char* key, const char* method) {
-  const auto it = args.find(key);
-  if (it == args.end()) throw std::invalid_argument(std::string(method) + ": " + key + " is required");
-  return *it;
-}
+using api::present;
 
-double finite_number(const Json& value, const std::string& where) {
-  if (!value.is_number() || !std::isfinite(value.get<double>())) {
-    throw std::invalid_argument(where + " must be a finite number");
+struct AnimationArgs {
+  Maybe<std::optional<double>> duration;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("duration", s.duration);
   }
-  return value.get<double>();
-}
+};
 
-std::optional<double> optional_number(const Json& object, const char* key, const std::string& where) {
-  const auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return std::nullopt;
-  return finite_number(*it, where + "." + key);
-}
-
-double xy_field(const Json& object, const char* key, const std::string& where) {
-  if (!object.is_object()) throw std::invalid_argument(where + " must be an object");
-  const auto value = optional_number(object, key, where);
-  if (!value) throw std::invalid_argument(where + "." + key + " is required");
-  return *value;
-}
-
-PageBox page_box(const Json& value, const std::string& where) {
-  return {xy_field(value, "x", where), xy_field(value, "y", where), xy_field(value, "w", where),
-          xy_field(value, "h", where)};
-}
-
-Json box_json(double x, double y, double w, double h) { return Json{{"x", x}, {"y", y}, {"w", w}, {"h", h}}; }
+struct CameraOptionsArgs {
+  static constexpr const char* kApiName = "CameraMoveOptions";
+  Maybe<std::optional<AnimationArgs>> animation;
+  Maybe<bool> force;
+  Maybe<bool> immediate;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("animation", s.animation);
+    v("force", s.force);
+    v("immediate", s.immediate);
+  }
+};
 
 // {animation?: {duration}, force?, immediate?} at the top of the arguments or
 // under "options".
-CameraMoveOptions move_options(const Json& args) {
-  CameraMoveOptions options;
-  const Json& o = args.contains("options") && args["options"].is_object() ? args["options"] : args;
-  if (const auto it = o.find("animation"); it != o.end() && !it->is_null()) {
-    if (!it->is_object()) throw std::invalid_argument("animation must be an object {duration}");
-    if (const auto duration = optional_number(*it, "duration", "animation")) {
-      options.animation = CameraAnimation{*duration, ease_in_out_cubic};
+struct WithMoveOptions {
+  Maybe<CameraOptionsArgs> options;
+  Maybe<std::optional<AnimationArgs>> animation;
+  Maybe<bool> force;
+  Maybe<bool> immediate;
+  [[nodiscard]] CameraMoveOptions move_options() const {
+    const CameraOptionsArgs o = options.value ? *options.value : CameraOptionsArgs{animation, force, immediate};
+    CameraMoveOptions out;
+    if (const auto moving = present(o.animation)) {
+      if (const auto duration = present(moving->duration)) out.animation = CameraAnimation{*duration, ease_in_out_cubic};
     }
+    if (o.force.value) out.force = *o.force.value;
+    if (o.immediate.value) out.immediate = *o.immediate.value;
+    return out;
   }
-  if (const auto it = o.find("force"); it != o.end() && it->is_boolean()) options.force = it->get<bool>();
-  if (const auto it = o.find("immediate"); it != o.end() && it->is_boolean()) options.immediate = it->get<bool>();
-  return options;
-}
+  template <class Self, class Visit>
+  static void move_fields(Self& s, Visit&& v) {
+    v("options", s.options);
+    v("animation", s.animation);
+    v("force", s.force);
+    v("immediate", s.immediate);
+  }
+};
 
-std::optional<ViewportPoint> fixed_point(const Json& args) {
-  const auto it = args.find("point");
-  if (it == args.end() || it->is_null()) return std::nullopt;
-  return ViewportPoint{xy_field(*it, "x", "point"), xy_field(*it, "y", "point")};
-}
+struct PointArgs : WithMoveOptions {
+  Maybe<std::optional<api::Point>> point;
+  [[nodiscard]] std::optional<ViewportPoint> fixed_point() const {
+    const auto p = present(point);
+    if (!p) return std::nullopt;
+    return ViewportPoint{p->x, p->y};
+  }
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("point", s.point);
+    move_fields(s, v);
+  }
+};
 
-Json camera_json(const Camera& c) { return Json{{"x", c.x}, {"y", c.y}, {"z", c.z}}; }
+struct MoveArgs : WithMoveOptions {
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    move_fields(s, v);
+  }
+};
+
+struct CameraTargetArgs {
+  double x = 0;
+  double y = 0;
+  Maybe<std::optional<double>> z;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("x", s.x);
+    v("y", s.y);
+    v("z", s.z);
+  }
+};
+
+struct SetCameraArgs : WithMoveOptions {
+  CameraTargetArgs camera;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("camera", s.camera);
+    move_fields(s, v);
+  }
+};
+
+struct ZoomToBoundsArgs : WithMoveOptions {
+  Box bounds;
+  Maybe<std::optional<double>> inset;
+  Maybe<std::optional<double>> targetZoom;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("bounds", s.bounds);
+    v("inset", s.inset);
+    v("targetZoom", s.targetZoom);
+    move_fields(s, v);
+  }
+};
+
+struct ViewportArgs {
+  double x = 0;
+  double y = 0;
+  double w = 0;
+  double h = 0;
+  Maybe<std::optional<double>> windowW;
+  Maybe<std::optional<double>> windowH;
+  Maybe<bool> center;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("x", s.x);
+    v("y", s.y);
+    v("w", s.w);
+    v("h", s.h);
+    v("windowW", s.windowW);
+    v("windowH", s.windowH);
+    v("center", s.center);
+  }
+};
+
+struct ConvertArgs {
+  double x = 0;
+  double y = 0;
+  Maybe<std::optional<double>> z;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("x", s.x);
+    v("y", s.y);
+    v("z", s.z);
+  }
+};
+
+struct DispatchArgs {
+  JsonObject event;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("event", s.event);
+  }
+};
+
+struct TickArgs {
+  double elapsedMs = 0;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("elapsedMs", s.elapsedMs);
+  }
+};
+
+struct ToolArgs {
+  std::string id;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("id", s.id);
+  }
+};
+
+struct EditingArgs {
+  Maybe<std::optional<std::string>> id;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("id", s.id);
+  }
+};
+
+struct LockedArgs {
+  bool locked = false;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("locked", s.locked);
+  }
+};
+
+// A margin on both sides of an edge, or [inside, outside].
+struct Margin {
+  double inside = 0;
+  double outside = 0;
+};
+
+struct HitOptionsArgs {
+  Maybe<Margin> margin;
+  Maybe<std::optional<bool>> hitInside;
+  Maybe<std::optional<bool>> hitLabels;
+  Maybe<std::optional<bool>> hitLocked;
+  Maybe<std::optional<bool>> hitFrameInside;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("margin", s.margin);
+    v("hitInside", s.hitInside);
+    v("hitLabels", s.hitLabels);
+    v("hitLocked", s.hitLocked);
+    v("hitFrameInside", s.hitFrameInside);
+  }
+};
+
+struct ShapeAtPointArgs {
+  double x = 0;
+  double y = 0;
+  Maybe<std::optional<HitOptionsArgs>> options;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("x", s.x);
+    v("y", s.y);
+    v("options", s.options);
+  }
+};
 
 std::optional<PageBox> content_bounds(Editor& editor) {
   std::optional<PageBox> out;
@@ -90,189 +245,137 @@ std::optional<PageBox> content_bounds(Editor& editor) {
 
 }  // namespace
 
-void add_input_handlers(ApiTable& out) {
-  const ApiTable table = {
-      {"dispatch",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.dispatch(event_from_json(required(a, "event", "dispatch")));
-         return nullptr;
-       }},
-      {"tick",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         const double elapsed = finite_number(required(a, "elapsedMs", "tick"), "tick: elapsedMs");
-         if (elapsed < 0) throw std::invalid_argument("tick: elapsedMs must not be negative");
-         e.tick(elapsed);
-         return nullptr;
-       }},
-      {"setCurrentTool",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         const Json& id = required(a, "id", "setCurrentTool");
-         if (!id.is_string()) throw std::invalid_argument("setCurrentTool: id must be a string");
-         const std::string path = id.get<std::string>();
-         if (path.empty() || e.dispatcher().state_descendant(path) == nullptr) {
-           throw std::invalid_argument("setCurrentTool: no tool or state at \"" + path + "\"");
-         }
-         e.set_current_tool(path);
-         return nullptr;
-       }},
-      {"getCurrentToolId", [](Editor& e, Host&, const Json&) -> Json { return e.get_current_tool_id(); }},
-      {"getPath", [](Editor& e, Host&, const Json&) -> Json { return e.get_path(); }},
-      {"getCamera", [](Editor& e, Host&, const Json&) -> Json { return camera_json(e.camera().camera()); }},
-      {"setCamera",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         const Json& c = required(a, "camera", "setCamera");
-         CameraTarget target{xy_field(c, "x", "camera"), xy_field(c, "y", "camera"), optional_number(c, "z", "camera")};
-         e.camera().set_camera(target, move_options(a));
-         return nullptr;
-       }},
-      {"zoomToBounds",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         FitOptions fit;
-         fit.inset = optional_number(a, "inset", "zoomToBounds");
-         fit.target_zoom = optional_number(a, "targetZoom", "zoomToBounds");
-         e.camera().zoom_to_bounds(page_box(required(a, "bounds", "zoomToBounds"), "bounds"), fit, move_options(a));
-         return nullptr;
-       }},
-      {"zoomIn",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.camera().zoom_in(fixed_point(a), move_options(a));
-         return nullptr;
-       }},
-      {"zoomOut",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.camera().zoom_out(fixed_point(a), move_options(a));
-         return nullptr;
-       }},
-      {"resetZoom",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.camera().reset_zoom(fixed_point(a), move_options(a));
-         return nullptr;
-       }},
-      {"zoomToFit",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         e.camera().zoom_to_fit(content_bounds(e), move_options(a));
-         return nullptr;
-       }},
-      {"updateViewportScreenBounds",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         const PageBox box = page_box(a, "updateViewportScreenBounds");
-         CanvasMeasurement measurement;
-         measurement.box = {box.x, box.y, box.w, box.h};
-         // Without the window's size the canvas counts as filling it.
-         measurement.window_w = optional_number(a, "windowW", "updateViewportScreenBounds").value_or(box.x + box.w);
-         measurement.window_h = optional_number(a, "windowH", "updateViewportScreenBounds").value_or(box.y + box.h);
-         bool keep_center = false;
-         if (const auto it = a.find("center"); it != a.end() && it->is_boolean()) keep_center = it->get<bool>();
-         e.camera().update_viewport_screen_bounds(measurement, keep_center);
-         return nullptr;
-       }},
-      {"getViewportScreenBounds",
-       [](Editor& e, Host&, const Json&) -> Json {
-         const ScreenBounds b = e.camera().viewport_screen_bounds();
-         return box_json(b.x, b.y, b.w, b.h);
-       }},
-      {"getViewportPageBounds",
-       [](Editor& e, Host&, const Json&) -> Json {
-         const PageBox b = e.camera().viewport_page_bounds();
-         return box_json(b.x, b.y, b.w, b.h);
-       }},
-      {"screenToPage",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         ScreenPoint p{xy_field(a, "x", "screenToPage"), xy_field(a, "y", "screenToPage"),
-                       optional_number(a, "z", "screenToPage").value_or(0.5)};
-         const PagePoint page = e.camera().screen_to_page(p);
-         return Json{{"x", page.x}, {"y", page.y}, {"z", p.z}};
-       }},
-      {"pageToScreen",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         PagePoint p{xy_field(a, "x", "pageToScreen"), xy_field(a, "y", "pageToScreen"),
-                     optional_number(a, "z", "pageToScreen").value_or(0.5)};
-         const ScreenPoint screen = e.camera().page_to_screen(p);
-         return Json{{"x", screen.x}, {"y", screen.y}, {"z", p.z}};
-       }},
-      {"getZoomLevel", [](Editor& e, Host&, const Json&) -> Json { return e.camera().zoom_level(); }},
-      {"setEditingShape",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         const auto it = a.find("id");
-         if (it == a.end() || it->is_null()) {
-           e.set_editing_shape(std::nullopt);
-         } else if (it->is_string()) {
-           e.set_editing_shape(it->get<std::string>());
-         } else {
-           throw std::invalid_argument("setEditingShape: id must be a string or null");
-         }
-         const auto& editing = e.get_editing_shape_id();
-         return editing ? Json(*editing) : Json(nullptr);
-       }},
-      {"getEditingShapeId",
-       [](Editor& e, Host&, const Json&) -> Json {
-         const auto& editing = e.get_editing_shape_id();
-         return editing ? Json(*editing) : Json(nullptr);
-       }},
-      {"getCursor",
-       [](Editor& e, Host&, const Json&) -> Json {
-         const Cursor& cursor = e.get_instance_state().cursor;
-         return Json{{"type", cursor.type}, {"rotation", cursor.rotation}};
-       }},
-      {"nextTimerDueMs",
-       [](Editor& e, Host&, const Json&) -> Json {
-         const auto due = e.dispatcher().next_timer_due_ms();
-         return due ? Json(*due) : Json(nullptr);
-       }},
-      {"runDueTimers",
-       [](Editor& e, Host&, const Json&) -> Json {
-         e.dispatcher().run_due_timers();
-         if (auto* input = e.input()) input->announce_path_change();
-         return nullptr;
-       }},
-      {"isToolLocked", [](Editor& e, Host&, const Json&) -> Json { return e.get_instance_state().isToolLocked; }},
-      {"setToolLocked",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         const Json& locked = required(a, "locked", "setToolLocked");
-         if (!locked.is_boolean()) throw std::invalid_argument("setToolLocked: locked must be a boolean");
-         e.update_instance_state(Json{{"isToolLocked", locked.get<bool>()}});
-         return nullptr;
-       }},
-      {"getShapeAtPoint",
-       [](Editor& e, Host&, const Json& a) -> Json {
-         const PagePoint point{xy_field(a, "x", "getShapeAtPoint"), xy_field(a, "y", "getShapeAtPoint"), 0.5};
-         HitTestOptions options;
-         if (const auto it = a.find("options"); it != a.end() && !it->is_null()) {
-           if (!it->is_object()) throw std::invalid_argument("getShapeAtPoint: options must be an object");
-           if (const auto m = it->find("margin"); m != it->end()) {
-             if (m->is_array() && m->size() == 2) {
-               options.margin_inside = finite_number((*m)[0], "getShapeAtPoint: options.margin[0]");
-               options.margin_outside = finite_number((*m)[1], "getShapeAtPoint: options.margin[1]");
-             } else {
-               options.margin_inside = options.margin_outside = finite_number(*m, "getShapeAtPoint: options.margin");
-             }
-           }
-           const auto flag = [&](const char* key) {
-             const auto f = it->find(key);
-             if (f == it->end() || f->is_null()) return false;
-             if (!f->is_boolean()) throw std::invalid_argument(std::string("getShapeAtPoint: options.") + key + " must be a boolean");
-             return f->get<bool>();
-           };
-           options.hit_inside = flag("hitInside");
-           options.hit_labels = flag("hitLabels");
-           options.hit_locked = flag("hitLocked");
-           options.hit_frame_inside = flag("hitFrameInside");
-         }
-         const ShapeRecord* shape = e.get_shape_at_point(point, options);
-         return shape != nullptr ? Json(shape->id) : Json(nullptr);
-       }},
-      {"selectNone",
-       [](Editor& e, Host&, const Json&) -> Json {
-         e.select_none();
-         return e.get_selected_shape_ids();
-       }},
-      {"selectAll",
-       [](Editor& e, Host&, const Json&) -> Json {
-         e.select_all();
-         return e.get_selected_shape_ids();
-       }},
-  };
-  out.insert(table.begin(), table.end());
+}  // namespace penvas
+
+namespace penvas {
+
+template <>
+struct Codec<Margin> {
+  static void decode(const Json* j, Margin& out, const Path& path) {
+    if (j != nullptr && j->is_array() && j->size() == 2) {
+      Codec<double>::decode(&(*j)[0], out.inside, Path(path, std::size_t{0}));
+      Codec<double>::decode(&(*j)[1], out.outside, Path(path, std::size_t{1}));
+      return;
+    }
+    if (j == nullptr || !j->is_number()) path.fail("Expected a number or [inside, outside], got " + kind_of(j));
+    Codec<double>::decode(j, out.inside, path);
+    out.outside = out.inside;
+  }
+};
+
+namespace api {
+template <>
+struct Describe<Margin> {
+  static Json of(Schema&) { return Json{{"union", Json::array({"number", Json{{"tuple", Json::array({"number", "number"})}}})}}; }
+};
+}  // namespace api
+
+void add_input_handlers(ApiTable& t) {
+  add_method(t, "dispatch", [](Editor& e, const DispatchArgs& a) {
+    std::optional<Event> event;
+    try {
+      event = event_from_json(a.event.value);
+    } catch (const std::invalid_argument& error) {
+      // The reading names the method and the field already.
+      throw ApiError(api_code::invalid_arguments, error.what());
+    }
+    e.dispatch(std::move(*event));
+  });
+  add_method(t, "tick", [](Editor& e, const TickArgs& a) {
+    if (a.elapsedMs < 0) bad_arguments("tick", "elapsedMs must not be negative");
+    e.tick(a.elapsedMs);
+  });
+  add_method(t, "setCurrentTool", [](Editor& e, const ToolArgs& a) {
+    if (a.id.empty() || e.dispatcher().state_descendant(a.id) == nullptr) {
+      bad_arguments("setCurrentTool", "no tool or state at \"" + a.id + "\"");
+    }
+    e.set_current_tool(a.id);
+  });
+  add_method(t, "getCurrentToolId", [](Editor& e, const NoArgs&) { return e.get_current_tool_id(); });
+  add_method(t, "getPath", [](Editor& e, const NoArgs&) { return e.get_path(); });
+  add_method(t, "getCamera", [](Editor& e, const NoArgs&) {
+    const Camera& c = e.camera().camera();
+    return api::CameraValue{c.x, c.y, c.z};
+  });
+  add_method(t, "setCamera", [](Editor& e, const SetCameraArgs& a) {
+    e.camera().set_camera(CameraTarget{a.camera.x, a.camera.y, present(a.camera.z)}, a.move_options());
+  });
+  add_method(t, "zoomToBounds", [](Editor& e, const ZoomToBoundsArgs& a) {
+    FitOptions fit;
+    fit.inset = present(a.inset);
+    fit.target_zoom = present(a.targetZoom);
+    e.camera().zoom_to_bounds(PageBox{a.bounds.x, a.bounds.y, a.bounds.w, a.bounds.h}, fit, a.move_options());
+  });
+  add_method(t, "zoomIn", [](Editor& e, const PointArgs& a) { e.camera().zoom_in(a.fixed_point(), a.move_options()); });
+  add_method(t, "zoomOut", [](Editor& e, const PointArgs& a) { e.camera().zoom_out(a.fixed_point(), a.move_options()); });
+  add_method(t, "resetZoom",
+             [](Editor& e, const PointArgs& a) { e.camera().reset_zoom(a.fixed_point(), a.move_options()); });
+  add_method(t, "zoomToFit", [](Editor& e, const MoveArgs& a) { e.camera().zoom_to_fit(content_bounds(e), a.move_options()); });
+  add_method(t, "updateViewportScreenBounds", [](Editor& e, const ViewportArgs& a) {
+    CanvasMeasurement measurement;
+    measurement.box = {a.x, a.y, a.w, a.h};
+    // Without the window's size the canvas counts as filling it.
+    measurement.window_w = present(a.windowW).value_or(a.x + a.w);
+    measurement.window_h = present(a.windowH).value_or(a.y + a.h);
+    e.camera().update_viewport_screen_bounds(measurement, a.center.value.value_or(false));
+  });
+  add_method(t, "getViewportScreenBounds", [](Editor& e, const NoArgs&) {
+    const ScreenBounds b = e.camera().viewport_screen_bounds();
+    return Box{b.x, b.y, b.w, b.h};
+  });
+  add_method(t, "getViewportPageBounds", [](Editor& e, const NoArgs&) {
+    const PageBox b = e.camera().viewport_page_bounds();
+    return Box{b.x, b.y, b.w, b.h};
+  });
+  add_method(t, "screenToPage", [](Editor& e, const ConvertArgs& a) {
+    const double z = present(a.z).value_or(0.5);
+    const PagePoint page = e.camera().screen_to_page(ScreenPoint{a.x, a.y, z});
+    return api::Point3{page.x, page.y, z};
+  });
+  add_method(t, "pageToScreen", [](Editor& e, const ConvertArgs& a) {
+    const double z = present(a.z).value_or(0.5);
+    const ScreenPoint screen = e.camera().page_to_screen(PagePoint{a.x, a.y, z});
+    return api::Point3{screen.x, screen.y, z};
+  });
+  add_method(t, "getZoomLevel", [](Editor& e, const NoArgs&) { return e.camera().zoom_level(); });
+  add_method(t, "setEditingShape", [](Editor& e, const EditingArgs& a) {
+    e.set_editing_shape(present(a.id));
+    return e.get_editing_shape_id();
+  });
+  add_method(t, "getEditingShapeId", [](Editor& e, const NoArgs&) { return e.get_editing_shape_id(); });
+  add_method(t, "getCursor", [](Editor& e, const NoArgs&) { return e.get_instance_state().cursor; });
+  add_method(t, "nextTimerDueMs", [](Editor& e, const NoArgs&) { return e.dispatcher().next_timer_due_ms(); });
+  add_method(t, "runDueTimers", [](Editor& e, const NoArgs&) {
+    e.dispatcher().run_due_timers();
+    if (auto* input = e.input()) input->announce_path_change();
+  });
+  add_method(t, "isToolLocked", [](Editor& e, const NoArgs&) { return e.get_instance_state().isToolLocked; });
+  add_method(t, "setToolLocked",
+             [](Editor& e, const LockedArgs& a) { e.update_instance_state(Json{{"isToolLocked", a.locked}}); });
+  add_method(t, "getShapeAtPoint", [](Editor& e, const ShapeAtPointArgs& a) -> std::optional<std::string> {
+    HitTestOptions options;
+    if (const auto o = present(a.options)) {
+      if (o->margin.value) {
+        options.margin_inside = o->margin.value->inside;
+        options.margin_outside = o->margin.value->outside;
+      }
+      options.hit_inside = present(o->hitInside).value_or(false);
+      options.hit_labels = present(o->hitLabels).value_or(false);
+      options.hit_locked = present(o->hitLocked).value_or(false);
+      options.hit_frame_inside = present(o->hitFrameInside).value_or(false);
+    }
+    const ShapeRecord* shape = e.get_shape_at_point(PagePoint{a.x, a.y, 0.5}, options);
+    if (shape == nullptr) return std::nullopt;
+    return shape->id;
+  });
+  add_method(t, "selectNone", [](Editor& e, const NoArgs&) {
+    e.select_none();
+    return e.get_selected_shape_ids();
+  });
+  add_method(t, "selectAll", [](Editor& e, const NoArgs&) {
+    e.select_all();
+    return e.get_selected_shape_ids();
+  });
 }
 
 }  // namespace penvas

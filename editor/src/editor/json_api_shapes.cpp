@@ -1,3 +1,4 @@
+#include "editor/api_canvas.hpp"
 #include "editor/editor.hpp"
 #include "editor/json_api_table.hpp"
 #include "shapes/draw/draw_util.hpp"
@@ -10,118 +11,135 @@
 
 namespace penvas {
 
-namespace {
+namespace api {
 
-Json rendering_shapes_json(Editor& editor) {
+std::vector<RenderingShapeValue> rendering_shapes(Editor& editor) {
   const auto shapes = current_page_rendering_shapes(editor);
-  Json out = Json::array();
+  std::vector<RenderingShapeValue> out;
+  out.reserve(shapes.size());
   for (const auto& item : shapes) {
     const Mat& m = item.transform;
-    Json clip = nullptr;
+    RenderingShapeValue value;
+    value.id = item.shape->id;
+    value.opacity = item.opacity;
+    value.transform.values = {m.a, m.b, m.c, m.d, m.e, m.f};
+    value.bounds = Box{item.bounds.x, item.bounds.y, item.bounds.w, item.bounds.h};
     if (item.clip) {
-      clip = Json::array();
-      for (const auto& p : *item.clip) clip.push_back(Json::array({p.x, p.y}));
+      value.clip.emplace();
+      value.clip->reserve(item.clip->size());
+      for (const auto& p : *item.clip) value.clip->push_back(Numbers<2>{{p.x, p.y}});
     }
-    out.push_back(Json{{"id", item.shape->id},
-                       {"opacity", item.opacity},
-                       {"transform", Json::array({m.a, m.b, m.c, m.d, m.e, m.f})},
-                       {"bounds", Json{{"x", item.bounds.x}, {"y", item.bounds.y}, {"w", item.bounds.w}, {"h", item.bounds.h}}},
-                       {"clip", std::move(clip)}});
+    out.push_back(std::move(value));
   }
   return out;
 }
 
-Json shape_svg_json(Editor& editor, const Json& args) {
-  const auto ids = args.find("ids");
-  if (ids == args.end() || !ids->is_array()) throw std::invalid_argument("getShapeSvg: ids must be an array");
+ShapeSvgs shape_svgs(Editor& editor, const std::vector<std::string>& ids, double zoom, std::optional<bool> dark_mode) {
   SvgRenderContext context;
-  if (const auto zoom = args.find("zoom"); zoom != args.end() && !zoom->is_null()) {
-    if (!zoom->is_number() || !(zoom->get<double>() > 0)) {
-      throw std::invalid_argument("getShapeSvg: zoom must be a positive number");
-    }
-    context.zoom = zoom->get<double>();
-  }
-  if (const auto dark = args.find("darkMode"); dark != args.end() && dark->is_boolean()) {
-    context.dark_mode = dark->get<bool>();
-  } else {
-    context.dark_mode = editor.user_preferences().is_dark_mode();
-  }
-  Json out = Json::object();
-  for (const auto& id_json : *ids) {
-    if (!id_json.is_string()) throw std::invalid_argument("getShapeSvg: every id must be a string");
-    const auto& id = id_json.get_ref<const std::string&>();
+  context.zoom = zoom;
+  context.dark_mode = dark_mode.value_or(editor.user_preferences().is_dark_mode());
+  ShapeSvgs out;
+  for (const auto& id : ids) {
+    if (out.contains(id)) continue;
+    auto& entry = out[id];
     const ShapeRecord* shape = editor.get_shape(id);
-    if (shape == nullptr) {
-      out[id] = nullptr;
-      continue;
-    }
+    if (shape == nullptr) continue;
     const ShapeBehaviour& behaviour = editor.behaviours().of(shape->type());
-    const auto svg = behaviour.to_svg(editor, *shape, context);
-    if (!svg) {
-      out[id] = nullptr;
-      continue;
-    }
-    Json entry{{"markup", svg->markup},
-               {"background", svg->background ? Json(*svg->background) : Json(nullptr)},
-               {"defs", svg->defs},
-               {"fontFaces", svg->font_faces}};
+    auto svg = behaviour.to_svg(editor, *shape, context);
+    if (!svg) continue;
+    ShapeSvgValue value{std::move(svg->markup), std::move(svg->background), std::move(svg->defs),
+                        std::move(svg->font_faces), {}};
     if (const auto* draw = dynamic_cast<const DrawShapeUtil*>(&behaviour)) {
-      entry["indicator"] = draw->indicator_path(*shape, context.zoom);
+      value.indicator.value = draw->indicator_path(*shape, context.zoom);
     }
-    out[id] = std::move(entry);
+    entry = std::move(value);
   }
   return out;
 }
+
+}  // namespace api
+
+namespace {
+
+struct ShapeSvgArgs {
+  std::vector<std::string> ids;
+  Maybe<std::optional<double>> zoom;
+  Maybe<std::optional<bool>> darkMode;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("ids", s.ids);
+    v("zoom", s.zoom);
+    v("darkMode", s.darkMode);
+  }
+};
 
 // {assetId, width, height, alpha: [0..255, ...]} from the page, once the
 // image has loaded and been drawn at most 256 pixels on its longer side.
-Json set_image_alpha_mask(Editor& editor, const Json& args) {
-  const auto id = args.find("assetId");
-  if (id == args.end() || !id->is_string()) throw std::invalid_argument("setImageAlphaMask: assetId must be a string");
-  const auto side = [&](const char* key) {
-    const auto it = args.find(key);
-    if (it == args.end() || !it->is_number_integer()) {
-      throw std::invalid_argument(std::string("setImageAlphaMask: ") + key + " must be a whole number");
-    }
-    const auto value = it->get<std::int64_t>();
-    if (value < 1 || value > ImageAlphaMasks::kMaxSide) {
-      throw std::invalid_argument(std::string("setImageAlphaMask: ") + key + " must be 1 to 256");
-    }
-    return static_cast<int>(value);
-  };
-  AlphaMask mask;
-  mask.width = side("width");
-  mask.height = side("height");
-  const auto alpha = args.find("alpha");
-  if (alpha == args.end() || !alpha->is_array()) throw std::invalid_argument("setImageAlphaMask: alpha must be an array");
-  mask.alpha.reserve(alpha->size());
-  for (const auto& value : *alpha) {
-    if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > 255) {
-      throw std::invalid_argument("setImageAlphaMask: alpha values must be whole numbers from 0 to 255");
-    }
-    mask.alpha.push_back(static_cast<std::uint8_t>(value.get<std::int64_t>()));
+struct AlphaMaskArgs {
+  std::string assetId;
+  int width = 0;
+  int height = 0;
+  std::vector<int> alpha;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("assetId", s.assetId);
+    v("width", s.width);
+    v("height", s.height);
+    v("alpha", s.alpha);
   }
-  editor.image_alpha_masks().put(id->get<std::string>(), std::move(mask));
-  return nullptr;
-}
+};
+
+struct PlainTextArgs {
+  std::string text;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("text", s.text);
+  }
+};
+
+struct RichTextArgs {
+  JsonObject richText;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("richText", s.richText);
+  }
+};
 
 }  // namespace
 
-void add_shape_handlers(ApiTable& table) {
-  table.emplace("getRenderingShapes", [](Editor& e, Host&, const Json&) -> Json { return rendering_shapes_json(e); });
-  table.emplace("getShapeSvg", [](Editor& e, Host&, const Json& a) -> Json { return shape_svg_json(e, a); });
+void add_shape_handlers(ApiTable& t) {
+  add_method(t, "getRenderingShapes", [](Editor& e, const NoArgs&) { return api::rendering_shapes(e); });
+  add_method(t, "getShapeSvg", [](Editor& e, const ShapeSvgArgs& a) {
+    const auto zoom = api::present(a.zoom);
+    if (zoom && !(*zoom > 0)) bad_arguments("getShapeSvg", "zoom must be a positive number");
+    return api::shape_svgs(e, a.ids, zoom.value_or(1), api::present(a.darkMode));
+  });
   // A font finished loading: texts measured with its fallback measure again.
-  table.emplace("fontsLoaded", [](Editor& e, Host&, const Json&) -> Json {
+  add_method(t, "fontsLoaded", [](Editor& e, const NoArgs&) {
     if (const auto* text = dynamic_cast<const TextShapeUtil*>(&e.behaviours().of("text"))) text->clear_measurements();
-    return nullptr;
   });
-  table.emplace("setImageAlphaMask", [](Editor& e, Host&, const Json& a) -> Json { return set_image_alpha_mask(e, a); });
-  table.emplace("plainTextToRichText", [](Editor&, Host&, const Json& a) -> Json {
-    return plain_text_to_rich_text(a.at("text").get<std::string>());
+  add_method(t, "setImageAlphaMask", [](Editor& e, const AlphaMaskArgs& a) {
+    const auto side = [](int value, const char* key) {
+      if (value < 1 || value > ImageAlphaMasks::kMaxSide) {
+        bad_arguments("setImageAlphaMask", std::string(key) + " must be 1 to 256");
+      }
+    };
+    side(a.width, "width");
+    side(a.height, "height");
+    AlphaMask mask;
+    mask.width = a.width;
+    mask.height = a.height;
+    mask.alpha.reserve(a.alpha.size());
+    for (const int value : a.alpha) {
+      if (value < 0 || value > 255) bad_arguments("setImageAlphaMask", "alpha values must be whole numbers from 0 to 255");
+      mask.alpha.push_back(static_cast<std::uint8_t>(value));
+    }
+    e.image_alpha_masks().put(a.assetId, std::move(mask));
   });
-  table.emplace("richTextToPlainText", [](Editor&, Host&, const Json& a) -> Json {
-    return rich_text_to_plain_text(a.at("richText"));
-  });
+  add_method(t, "plainTextToRichText",
+             [](Editor&, const PlainTextArgs& a) { return JsonValue{plain_text_to_rich_text(a.text)}; });
+  add_method(t, "richTextToPlainText",
+             [](Editor&, const RichTextArgs& a) { return rich_text_to_plain_text(a.richText.value); });
 }
 
 }  // namespace penvas

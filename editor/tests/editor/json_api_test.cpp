@@ -26,8 +26,8 @@ TEST(EditorApi, AnswersWithValuesOrErrorsAndDeliversDiffsOnlyToSubscribers) {
   EXPECT_TRUE(flushes[0]["changes"]["updated"].contains("shape:a"));
   EXPECT_EQ(call("canUndo", Json::object())["ok"], true) << "the ignored update left the creation undoable";
   EXPECT_EQ(call("createShapes", {{"shapes", "nope"}})["error"],
-            "Editor.createShapes: must provide an array of shapes or shape partials");
-  EXPECT_EQ(call("teleport", Json::object())["error"], "Unknown editor method teleport");
+            (Json{{"code", "invalid-arguments"}, {"message", "At createShapes.shapes: Expected an array, got a string"}}));
+  EXPECT_EQ(call("teleport", Json::object())["error"]["code"], "unknown-method");
 }
 
 TEST(EditorApi, ResizeShapeScalesAboutTheGivenOriginAndRefusesMalformedOptions) {
@@ -45,11 +45,11 @@ TEST(EditorApi, ResizeShapeScalesAboutTheGivenOriginAndRefusesMalformedOptions) 
   EXPECT_EQ(shape["props"]["w"], 200);
   EXPECT_EQ(shape["props"]["h"], 50);
 
-  EXPECT_EQ(call("resizeShape", Json::parse(R"({"id":"shape:a","scale":{"x":2}})"))["error"],
-            "resizeShape: scale.y must be a number");
-  EXPECT_EQ(call("resizeShape", Json::parse(R"({"id":"shape:a","scale":{"x":2,"y":2},"options":{"mode":"stretch"}})"))["error"],
-            "resizeShape: mode must be \"resize_bounds\" or \"scale_shape\"");
-  EXPECT_EQ(call("resizeShape", Json::parse(R"({"id":"shape:a","scale":{"x":2,"y":2},"options":{"dragHandle":"middle"}})"))["error"],
+  EXPECT_EQ(call("resizeShape", Json::parse(R"({"id":"shape:a","scale":{"x":2}})"))["error"]["message"],
+            "At resizeShape.scale.y: Expected number, got undefined");
+  EXPECT_EQ(call("resizeShape", Json::parse(R"({"id":"shape:a","scale":{"x":2,"y":2},"options":{"mode":"stretch"}})"))["error"]["message"],
+            "At resizeShape.options.mode: Expected one of \"resize_bounds\", \"scale_shape\", got \"stretch\"");
+  EXPECT_EQ(call("resizeShape", Json::parse(R"({"id":"shape:a","scale":{"x":2,"y":2},"options":{"dragHandle":"middle"}})"))["error"]["message"],
             "resizeShape: dragHandle must name a resize handle");
   EXPECT_EQ(call("getShape", {{"id", "shape:a"}})["ok"], shape) << "a refused call changes nothing";
 }
@@ -72,7 +72,7 @@ TEST(EditorApi, TakesSnapshotsAsTextWhenCreatingAndLoading) {
   std::string broken = snapshot;
   broken.replace(broken.find("\"x\":7.0"), 7, "\"x\":\"7\"");
   EXPECT_EQ(Json::parse(empty.call("loadSnapshot", "{\"snapshot\":" + broken + "}"))["error"],
-            "At shape(type = geo).x: Expected number, got a string");
+            (Json{{"code", "invalid-record"}, {"message", "At shape(type = geo).x: Expected number, got a string"}}));
   const std::string odd_flag = "{\"snapshot\":" + snapshot + ",\"forceOverwriteSessionState\":1}";
   EXPECT_TRUE(Json::parse(empty.call("loadSnapshot", odd_flag)).contains("error"))
       << "a flag that is not a boolean is refused as before";

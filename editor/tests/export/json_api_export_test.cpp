@@ -31,8 +31,8 @@ TEST_F(ExportApiTest, SvgStringCarriesImageDefaultsAndEncoderSettings) {
   const Json png = call("getSvgString", Json::parse(R"({"shapes":[{"id":"shape:f"}],"forImage":true})"))["ok"];
   EXPECT_EQ(png["pixelRatio"], 2);
   EXPECT_EQ(call("getSvgString", Json::parse(R"({"shapes":["shape:none"]})"))["ok"], nullptr);
-  EXPECT_EQ(call("getSvgString", Json::parse(R"({"options":{"scale":-1}})"))["error"],
-            "At exportOptions.scale: Expected a positive number, got -1");
+  EXPECT_EQ(call("getSvgString", Json::parse(R"({"options":{"scale":-1}})"))["error"]["message"],
+            "getSvgString: At exportOptions.scale: Expected a positive number, got -1");
 }
 
 TEST_F(ExportApiTest, RasterPlanAsksForLimitsOnlyPastTheFastPath) {
@@ -46,7 +46,7 @@ TEST_F(ExportApiTest, RasterPlanAsksForLimitsOnlyPastTheFastPath) {
                                            {"limits", {{"maxWidth", 65535}, {"maxHeight", 65535}, {"maxArea", 8192.0 * 8192}}}})["ok"];
   EXPECT_EQ(limited["pixelWidth"], 8192);
   EXPECT_EQ(limited["pixelWidth"].get<double>() / limited["pixelRatio"].get<double>(), 10000);
-  EXPECT_EQ(call("planRaster", {{"width", 0}, {"height", 10}, {"pixelRatio", 1}})["error"],
+  EXPECT_EQ(call("planRaster", {{"width", 0}, {"height", 10}, {"pixelRatio", 1}})["error"]["message"],
             "Could not construct image.");
 }
 

@@ -82,7 +82,7 @@ TEST_F(RenderingShapesTest, AnswersEachShapesDrawingAndNullForWhatDrawsNothing) 
   EXPECT_NE(svgs["shape:d"]["markup"].get<std::string>().find("<circle"), std::string::npos);
   EXPECT_TRUE(svgs["shape:d"]["indicator"].get<std::string>().starts_with("M"));
   const Json bad = Json::parse(api.call("getShapeSvg", R"({"ids":"shape:f"})"));
-  EXPECT_EQ(bad["error"], "getShapeSvg: ids must be an array");
+  EXPECT_EQ(bad["error"]["message"], "At getShapeSvg.ids: Expected an array, got a string");
 }
 
 TEST_F(RenderingShapesTest, TextsMeasureAgainOnceFontsHaveLoaded) {

@@ -89,7 +89,7 @@ TEST(EditorInputApi, DispatchAcceptsTheAgreedEventsAndRejectsMalformedOnes) {
       {R"({"type":"wheel","point":{"x":5,"y":5},"delta":{"x":0,"y":10,"z":0}})", nullptr},
       {R"({"type":"pinch","name":"pinch_start","point":{"x":5,"y":5,"z":1},"delta":{"x":0,"y":0}})", nullptr},
       {R"({"type":"misc","name":"cancel"})", nullptr},
-      {R"([1,2])", "dispatch: event must be an object"},
+      {R"([1,2])", "At dispatch.event: Expected object, got an array"},
       {R"({"name":"cancel"})", "dispatch: event.type is required"},
       {R"({"type":"gesture"})", "dispatch: event.type has unknown value \"gesture\""},
       {R"({"type":"pointer","name":"pointer_hover","point":{"x":1,"y":1}})",
@@ -117,13 +117,13 @@ TEST(EditorInputApi, DispatchAcceptsTheAgreedEventsAndRejectsMalformedOnes) {
     if (c.error == nullptr) {
       EXPECT_EQ(answer, (Json{{"ok", nullptr}}));
     } else {
-      EXPECT_EQ(answer, (Json{{"error", c.error}}));
+      EXPECT_EQ(answer, (Json{{"error", {{"code", "invalid-arguments"}, {"message", c.error}}}}));
     }
   }
-  EXPECT_EQ(call("dispatch", Json::object())["error"], "dispatch: event is required");
+  EXPECT_EQ(call("dispatch", Json::object())["error"]["message"], "At dispatch.event: Expected object, got undefined");
   EXPECT_EQ(call("tick", {{"elapsedMs", 16}}), (Json{{"ok", nullptr}}));
-  EXPECT_EQ(call("tick", {{"elapsedMs", -1}})["error"], "tick: elapsedMs must not be negative");
-  EXPECT_EQ(call("setCurrentTool", {{"id", "lasso"}})["error"], "setCurrentTool: no tool or state at \"lasso\"");
+  EXPECT_EQ(call("tick", {{"elapsedMs", -1}})["error"]["message"], "tick: elapsedMs must not be negative");
+  EXPECT_EQ(call("setCurrentTool", {{"id", "lasso"}})["error"]["message"], "setCurrentTool: no tool or state at \"lasso\"");
 }
 
 TEST(EditorInputApi, CameraViewportAndConversionsRoundTrip) {
@@ -139,7 +139,7 @@ TEST(EditorInputApi, CameraViewportAndConversionsRoundTrip) {
   EXPECT_EQ(call("pageToScreen", {{"x", 40}, {"y", 30}})["ok"]["x"], 100);
   call("zoomToBounds", {{"bounds", {{"x", 0}, {"y", 0}, {"w", 1104}, {"h", 100}}}, {"inset", 96}});
   EXPECT_DOUBLE_EQ(call("getZoomLevel", Json::object())["ok"].get<double>(), 1);
-  EXPECT_EQ(call("setCamera", {{"camera", {{"x", "a"}}}})["error"], "camera.x must be a finite number");
+  EXPECT_EQ(call("setCamera", {{"camera", {{"x", "a"}}}})["error"]["message"], "At setCamera.camera.x: Expected number, got a string");
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 import type { PenvasEditor } from '../core';
 import { installFontFaces } from '../fonts';
 import { installTextLayoutCss } from '../text_measure';
-import type { AssetRecord, Box, JsonObject, PenvasRecord, StoreChange } from '../types';
+import type { AssetRecord, CanvasFrame, JsonObject, PenvasRecord, StoreChange } from '../types';
 import { CanvasApi, cssCursor } from './api';
 import { AssetUrls } from './asset_urls';
 import { attachInput } from './input';
-import { Overlay, type Scribble } from './overlay';
+import { Overlay } from './overlay';
 import { attachShortcuts } from './shortcuts';
 import { ShapeLayer } from './shape_layer';
 import { TextEditor } from './text_editor';
@@ -67,32 +67,18 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
   const overlay = new Overlay(doc);
   layer.overlayParent.appendChild(overlay.group);
   element.appendChild(layer.svg);
-  let selectedIds: string[] = [];
-  let hoveredId: string | null = null;
-  let brush: Box | null = null;
-  let scribbles: Scribble[] = [];
-  try {
-    selectedIds = editor.call('getSelectedShapeIds') as string[];
-    const instance = editor.call('getInstanceState') as JsonObject;
-    brush = (instance.brush ?? null) as Box | null;
-    scribbles = (instance.scribbles ?? []) as unknown as Scribble[];
-  } catch {
-    // A core without these still draws shapes.
-  }
   container.appendChild(element);
 
   let disposed = false;
   let dirty = true;
-  let cameraKnown = false;
   let camera = { x: 0, y: 0, z: 1 };
   let settledZoom = Number.NaN;
   let zoomChangedAt = 0;
   let cursor = '';
   let dark: boolean | null = null;
   const systemDark = win.matchMedia?.('(prefers-color-scheme: dark)');
-  const isDark = () => {
+  const isDark = (scheme: CanvasFrame['colorScheme']) => {
     if (options.darkMode !== undefined) return options.darkMode;
-    const scheme = editor.getUserPreferences().colorScheme;
     return scheme === 'dark' || (scheme === 'system' && (systemDark?.matches ?? false));
   };
 
@@ -128,18 +114,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
           else assets.take(record as AssetRecord);
           layer.refreshAsset(record.id);
           break;
-        case 'camera':
-          cameraKnown = false;
-          break;
-        case 'instance_page_state':
-          cameraKnown = false;
-          selectedIds = ((record as JsonObject).selectedShapeIds ?? []) as string[];
-          hoveredId = ((record as JsonObject).hoveredShapeId ?? null) as string | null;
-          break;
         case 'instance':
-          cameraKnown = false;
-          brush = ((record as JsonObject).brush ?? null) as Box | null;
-          scribbles = ((record as JsonObject).scribbles ?? []) as unknown as Scribble[];
           // Another page is current: other shapes, another camera.
           if (!before || (before as JsonObject).currentPageId !== (record as JsonObject).currentPageId) structure = true;
           break;
@@ -187,7 +162,6 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     } catch (error) {
       console.warn('[penvas] the canvas size was refused', error);
     }
-    cameraKnown = false;
     dirty = true;
   };
   const measure = () => {
@@ -203,50 +177,62 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
   measureNow();
 
   // --- frames --------------------------------------------------------------
-  const draw = () => {
-    const start = performance.now();
-    api.coreMs = 0;
-    const nowDark = isDark();
-    if (nowDark !== dark) {
+  // One call per animation frame: the tools advance, and the answer holds
+  // everything drawn (with the markup of the shapes that changed).
+  const readFrame = (elapsedMs: number | null): CanvasFrame =>
+    api.frame({
+      elapsedMs,
+      shapes: layer.needsShapes,
+      markupFor: layer.staleVisibleIds(),
+      ...(Number.isNaN(settledZoom) ? {} : { zoom: settledZoom }),
+      darkMode: dark,
+    });
+
+  const draw = (frame: CanvasFrame, start: number) => {
+    const nowDark = isDark(frame.colorScheme);
+    const darkChanged = nowDark !== dark;
+    if (darkChanged) {
       if (dark !== null) layer.invalidateAll();
       dark = nowDark;
       element.style.background = dark ? '#101011' : '#f9fafb';
       element.dataset.colorScheme = dark ? 'dark' : 'light';
     }
-    if (!cameraKnown) {
-      camera = api.camera();
-      cameraKnown = true;
-      if (Number.isNaN(settledZoom)) settledZoom = camera.z;
-      if (camera.z !== settledZoom) zoomChangedAt = start;
-    }
+    // Markup drawn for another colour scheme is asked for again.
+    layer.take(frame.shapes, darkChanged ? {} : frame.markup, settledZoom);
+    const moved = frame.camera.x !== camera.x || frame.camera.y !== camera.y || frame.camera.z !== camera.z;
+    camera = frame.camera;
+    if (Number.isNaN(settledZoom)) settledZoom = camera.z;
+    if (moved && camera.z !== settledZoom) zoomChangedAt = start;
     // Markup follows the zoom only once it has settled: re-drawing every
     // shape on every wheel step would cost more than it shows.
     if (camera.z !== settledZoom && start - zoomChangedAt > ZOOM_SETTLE_MS) settledZoom = camera.z;
-    const editingId = api.editingShapeId();
+    const editingId = frame.editingId;
     layer.setHidden(editingId);
-    layer.render(camera, api.viewportPageBounds(camera), dark, settledZoom);
-    const controls = selectedIds.length > 0 ? api.selectionControls() : null;
+    layer.render(camera, frame.viewport, nowDark, settledZoom);
+    const selectedIds = frame.selectedIds;
+    const controls = frame.controls;
     // A lone shape's outline is the selection box itself, turned with it.
     const outlined = controls?.showBox && selectedIds.length === 1 ? [] : selectedIds;
     // A selected shape is outlined already; the hover adds nothing to it.
+    const hoveredId = frame.hoveredId;
     const hovered = hoveredId !== null && !selectedIds.includes(hoveredId) ? hoveredId : null;
     overlay.render(
       outlined.map((id) => layer.renderingShape(id)?.bounds ?? null),
-      brush,
+      frame.brush,
       editingId !== null,
-      controls ?? null,
+      controls,
       camera.z,
-      dark,
-      api.snapIndicators(),
+      nowDark,
+      frame.snaps,
       hovered !== null ? (layer.renderingShape(hovered)?.bounds ?? null) : null,
-      scribbles,
+      frame.scribbles,
     );
     textEditor.sync(editingId, () => {
       const drawn = element.querySelector(`[data-shape-id="${cssEscape(editingId ?? '')}"] foreignObject *`);
       const rendering = layer.renderingShape(editingId ?? '');
       return { camera, transform: rendering?.transform ?? null, bounds: rendering?.bounds ?? null, drawnText: drawn };
     });
-    const nextCursor = cssCursor(api.cursor());
+    const nextCursor = cssCursor(frame.cursor);
     if (nextCursor !== cursor) {
       cursor = nextCursor;
       element.style.cursor = cursor;
@@ -257,19 +243,23 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
 
   let frame = 0;
   let lastFrameTime = performance.now();
+  let lastCamera = '';
   const loop = (time: number) => {
     if (disposed) return;
     frame = win.requestAnimationFrame(loop);
     const elapsed = Math.max(0, Math.min(1000, time - lastFrameTime));
     lastFrameTime = time;
     try {
-      api.tick(elapsed);
-      // Long presses and click sequences run on the core's own timers.
-      api.runDueTimers();
-      if (camera.z !== settledZoom) dirty = true;
+      const start = performance.now();
+      api.coreMs = 0;
+      const current = readFrame(elapsed);
+      // The camera moves without a store change while it animates.
+      const cameraKey = `${current.camera.x},${current.camera.y},${current.camera.z}`;
+      if (cameraKey !== lastCamera || current.camera.z !== settledZoom) dirty = true;
+      lastCamera = cameraKey;
       if (dirty) {
         dirty = false;
-        draw();
+        draw(current, start);
       }
     } catch (error) {
       // Once per distinct failure: a broken frame repeats sixty times a second.
@@ -288,7 +278,9 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     flush() {
       if (disposed) return;
       dirty = false;
-      draw();
+      const start = performance.now();
+      api.coreMs = 0;
+      draw(readFrame(null), start);
     },
     dispose() {
       if (disposed) return;

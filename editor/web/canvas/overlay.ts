@@ -3,7 +3,7 @@
 // (and a coarse pointer's rotate handle), the brush rectangle, the scribble
 // trails and the snap lines of a snapping drag, in page space with strokes
 // that keep their screen width at every zoom.
-import type { Box } from '../types';
+import type { Box, Point, Scribble, SelectionControls, SnapIndicators } from '../types';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 const ACCENT = '#3182ed';
@@ -17,42 +17,7 @@ const SNAP_CROSS = 2.5;
 // Half the length of a gap's end and centre ticks, in screen pixels.
 const GAP_TICK = 4;
 
-export interface SnapPoint {
-  x: number;
-  y: number;
-}
-
-// Page points on one vertical or horizontal line, and runs of equal gaps
-// (each gap between the facing edges of two boxes), as the core reports them.
-export interface SnapIndicators {
-  points: { id: string; points: SnapPoint[] }[];
-  gaps: {
-    id: string;
-    direction: 'horizontal' | 'vertical';
-    gaps: { startEdge: [SnapPoint, SnapPoint]; endEdge: [SnapPoint, SnapPoint] }[];
-  }[];
-}
-
-// The box around the selection as the core reports it: axis-aligned in a
-// frame turned by `rotation` (radians) about the page origin.
-export interface SelectionControls {
-  box: Box;
-  rotation: number;
-  showBox: boolean;
-  handles: string[];
-  // The coarse pointer's rotate handle, in the box's turned frame.
-  mobileRotate?: { x: number; y: number } | null;
-}
-
-// A trail that follows the pointer, as the core keeps it in the instance
-// state: page points, a width in screen pixels.
-export interface Scribble {
-  id: string;
-  points: { x: number; y: number }[];
-  size: number;
-  color: string;
-  opacity: number;
-}
+type SnapPoint = Point;
 
 const SCRIBBLE_COLORS: Record<string, string> = {
   accent: ACCENT,

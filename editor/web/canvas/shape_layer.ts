@@ -3,8 +3,7 @@
 // an inner group its page transform around the shape's own markup. Only the
 // shapes a flush touched ask the core for new markup; shapes outside the
 // viewport leave the document until they come back into view.
-import type { Box } from '../types';
-import type { Camera, RenderingShape, ShapeSvg } from './api';
+import type { Box, Camera, RenderingShape, ShapeSvg } from '../types';
 import type { AssetUrls } from './asset_urls';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
@@ -28,6 +27,8 @@ export interface ShapeSource {
 // How far beyond the viewport shapes stay in the document, as a share of
 // the viewport's size: small pans then touch no nodes at all.
 const CULL_MARGIN = 0.25;
+// At most this many new shapes have their markup sent along with a frame.
+const FRESH_WITH_FRAME = 16;
 
 export class ShapeLayer {
   readonly svg: SVGSVGElement;
@@ -42,6 +43,11 @@ export class ShapeLayer {
   private shapes: RenderingShape[] = [];
   private byId = new Map<string, RenderingShape>();
   private structureDirty = true;
+  // The shapes drawn by the last render, for the markup the next frame asks
+  // the core for alongside everything else.
+  private visibleIds: string[] = [];
+  // Shapes created since the last render, not drawn yet.
+  private readonly fresh = new Set<string>();
   private hiddenId: string | null = null;
   private markupZoom = 1;
   private clipSerial = 0;
@@ -69,11 +75,12 @@ export class ShapeLayer {
     this.structureDirty = true;
   }
 
-  // These shapes' markup changed.
+  // These shapes' markup changed (or they are new).
   invalidateShapes(ids: Iterable<string>): void {
     for (const id of ids) {
       const node = this.nodes.get(id);
       if (node) node.stale = true;
+      else this.fresh.add(id);
     }
   }
 
@@ -86,6 +93,39 @@ export class ShapeLayer {
     for (const node of this.nodes.values()) {
       if (node.assetIds.includes(assetId)) this.applyAssets(node);
     }
+  }
+
+  // Whether the next render needs the shapes' list from the core.
+  get needsShapes(): boolean {
+    return this.structureDirty;
+  }
+
+  // Shapes drawn last time whose markup has changed since, and the few just
+  // created (a stroke being drawn): their markup comes with the frame. A
+  // larger batch of new shapes is mostly off screen; render() asks for the
+  // visible ones once it has culled.
+  staleVisibleIds(): string[] {
+    const ids = this.visibleIds.filter((id) => this.nodes.get(id)?.stale === true);
+    if (this.fresh.size <= FRESH_WITH_FRAME) ids.push(...this.fresh);
+    return ids;
+  }
+
+  // What a frame brought along: the shapes' list and fresh markup drawn at
+  // `zoom`, taken before render() asks for anything still missing.
+  take(shapes: RenderingShape[] | undefined, markup: Record<string, ShapeSvg | null>, zoom: number): void {
+    if (shapes) this.setShapes(shapes);
+    if (zoom !== this.markupZoom) return;
+    for (const [id, svg] of Object.entries(markup)) {
+      if (this.byId.has(id)) this.fill(id, svg);
+    }
+  }
+
+  private setShapes(shapes: RenderingShape[]): void {
+    this.shapes = shapes;
+    this.structureDirty = false;
+    this.byId = new Map(this.shapes.map((s) => [s.id, s]));
+    const present = new Set(this.shapes.map((s) => s.id));
+    for (const id of [...this.nodes.keys()]) if (!present.has(id)) this.removeNode(id);
   }
 
   renderingShape(id: string): RenderingShape | undefined {
@@ -107,13 +147,7 @@ export class ShapeLayer {
   }
 
   render(camera: Camera, viewport: Box, darkMode: boolean, zoomForMarkup: number): void {
-    if (this.structureDirty) {
-      this.shapes = this.source.renderingShapes();
-      this.structureDirty = false;
-      this.byId = new Map(this.shapes.map((s) => [s.id, s]));
-      const present = new Set(this.shapes.map((s) => s.id));
-      for (const id of [...this.nodes.keys()]) if (!present.has(id)) this.removeNode(id);
-    }
+    if (this.structureDirty) this.setShapes(this.source.renderingShapes());
     this.page.setAttribute('transform', `matrix(${camera.z},0,0,${camera.z},${camera.x * camera.z},${camera.y * camera.z})`);
     if (zoomForMarkup !== this.markupZoom) {
       this.markupZoom = zoomForMarkup;
@@ -156,6 +190,8 @@ export class ShapeLayer {
       ordered.push(node.wrapper);
       if (node.background) orderedBackgrounds.push(node.background);
     }
+    this.visibleIds = visible.map((s) => s.id);
+    this.fresh.clear();
     reconcile(this.shapesGroup, ordered);
     reconcile(this.backgrounds, orderedBackgrounds);
   }

@@ -5,7 +5,7 @@
 import type { PenvasEditor } from '../core';
 import { fontStack } from '../fonts';
 import type { Box, JsonObject, ShapeRecord } from '../types';
-import type { Camera } from './api';
+import type { Camera } from '../types';
 import { EMPTY_DOC, isRichNode, richTextFromElement, richTextToHtml } from './rich_text';
 
 const FONT_SIZES: Record<string, number> = { s: 18, m: 24, l: 36, xl: 44 };

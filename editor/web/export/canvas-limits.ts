@@ -38,7 +38,7 @@ function first(candidates: number[], survives: (side: number) => boolean): numbe
 
 export function canvasLimits(editor: PenvasEditor): CanvasLimits {
   if (known) return known;
-  const candidates = editor.call('canvasLimitCandidates') as { widths: number[]; heights: number[]; areaSides: number[] };
+  const candidates = editor.call('canvasLimitCandidates');
   const maxWidth = first(candidates.widths, (w) => pixelSurvives(w, 1));
   const maxHeight = first(candidates.heights, (h) => pixelSurvives(1, h));
   const areaSide = first(candidates.areaSides, (s) => pixelSurvives(s, s));

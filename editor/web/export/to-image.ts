@@ -3,24 +3,14 @@
 // WebP. Everything runs on the page's thread; several exports may overlap
 // and share only the canvas limits and the fetch cache.
 import type { PenvasEditor } from '../core';
-import { canvasLimits, type CanvasLimits } from './canvas-limits';
+import type { ExportedSvg, ExportOptions, RasterPlan as CorePlan } from '../generated/core_api';
+import { CANVAS_LIMITS_ERROR, canvasLimits, type CanvasLimits } from './canvas-limits';
 import { fontFaceStyles, insertIntoDefs } from './fonts';
 import { marginTrimRect, withDensityChunk } from './pixels';
 import { cropped, encodeCanvas, needsSettleDelay, rasterise, type Underlay } from './rasterise';
 
-export type ExportFormat = 'svg' | 'png' | 'jpeg' | 'webp';
-
-export interface ExportOptions {
-  format?: ExportFormat;
-  scale?: number;
-  pixelRatio?: number;
-  background?: boolean;
-  padding?: number;
-  bounds?: { x: number; y: number; w: number; h: number };
-  darkMode?: boolean;
-  preserveAspectRatio?: string;
-  quality?: number;
-}
+export type { ExportOptions };
+export type ExportFormat = ExportedSvg['format'];
 
 // Shape ids (or records with an id); empty means the whole current page.
 export type ExportShapes = readonly (string | { id: string })[];
@@ -50,18 +40,9 @@ export const MAX_EXPORT_DELAY_MS = 5000;
 export const NO_SVG_ERROR = 'Could not create SVG';
 export const NO_IMAGE_ERROR = 'Could not construct image.';
 
-interface CoreSvg extends SvgResult {
-  viewBox: { x: number; y: number; w: number; h: number };
-  fontFaces: string[];
-  backgroundColor: string;
-  format: ExportFormat;
-  mediaType: string;
-  quality: number;
-  scale: number;
-  pixelRatio: number | null;
-  // The lowest image, left out of `svg` for the canvas to draw directly.
-  baseImage?: { assetId: string; rect: { x: number; y: number; w: number; h: number } };
-}
+// The core's document, with the lowest image (baseImage) left out of `svg`
+// for the canvas to draw directly.
+type CoreSvg = ExportedSvg;
 
 // Settles with the promise's value, or with `fallback` once `ms` have passed.
 function withDeadline<T>(promise: Promise<T>, ms: number, fallback: T): Promise<T> {
@@ -93,7 +74,7 @@ async function coreSvg(
   liftBaseImage = false,
 ): Promise<CoreSvg | null> {
   const args = { shapes: ids(shapes), options, forImage, liftBaseImage };
-  const answer = editor.call('getSvgString', args) as CoreSvg | null;
+  const answer = editor.call('getSvgString', args);
   if (!answer) return null;
   // A font that never arrives must not hold the export up for longer than
   // the cap; its text then falls back to the generic family.
@@ -101,18 +82,16 @@ async function coreSvg(
   return { ...answer, svg: insertIntoDefs(answer.svg, styles) };
 }
 
-interface RasterPlan {
-  pixelWidth: number;
-  pixelHeight: number;
-  pixelRatio: number;
-}
+type RasterPlan = Exclude<CorePlan, { needsLimits: true }>;
 
 function planRaster(editor: PenvasEditor, width: number, height: number, pixelRatio: number): RasterPlan {
   const args = { width, height, pixelRatio };
-  const plan = editor.call('planRaster', args) as unknown as RasterPlan | { needsLimits: true };
+  const plan = editor.call('planRaster', args);
   if (!('needsLimits' in plan)) return plan;
   const limits: CanvasLimits = canvasLimits(editor);
-  return editor.call('planRaster', { ...args, limits }) as unknown as RasterPlan;
+  const limited = editor.call('planRaster', { ...args, limits });
+  if ('needsLimits' in limited) throw new Error(NO_IMAGE_ERROR);
+  return limited;
 }
 
 async function rasteriseTrimmed(
@@ -142,8 +121,8 @@ async function rasteriseTrimmed(
 // here (the document then keeps the image); only data URLs qualify, since an
 // image from elsewhere would taint the canvas.
 async function decodeBaseImage(editor: PenvasEditor, assetId: string): Promise<HTMLImageElement | null> {
-  const asset = editor.call('getAsset', { id: assetId }) as { props?: { src?: unknown } } | null;
-  const src = typeof asset?.props?.src === 'string' ? asset.props.src : '';
+  const asset = editor.call('getAsset', { id: assetId });
+  const src = typeof asset?.props.src === 'string' ? asset.props.src : '';
   if (!src.startsWith('data:')) return null;
   const image = new Image();
   image.src = editor.owner.sources.urlFor(src) ?? src;
@@ -186,7 +165,7 @@ export async function getSvgString(
     kept: rect,
     pixelWidth: canvas.width,
     pixelHeight: canvas.height,
-  }) as { viewBox: { x: number; y: number; w: number; h: number }; width: number; height: number };
+  });
   const element = parseSvg(doc.svg);
   element.setAttribute('viewBox', `${view.viewBox.x} ${view.viewBox.y} ${view.viewBox.w} ${view.viewBox.h}`);
   element.setAttribute('width', String(view.width));
@@ -252,7 +231,7 @@ async function rasteriseDoc(
   try {
     return await rasteriseTrimmed(editor, doc, doc.pixelRatio ?? 2, base);
   } catch (error) {
-    if (error instanceof Error && error.message === 'Failed to determine maximum canvas dimension') throw error;
+    if (error instanceof Error && error.message === CANVAS_LIMITS_ERROR) throw error;
     throw new Error(NO_IMAGE_ERROR, { cause: error });
   }
 }

@@ -6,23 +6,7 @@ import { testPageSession } from '../lib/page-session.mjs';
 
 const session = testPageSession();
 
-// These need the core's drawing and input methods; a core built before
-// they exist reports them unknown, and the tests wait for it.
-async function missingCoreMethods(page) {
-  return page.evaluate(() => {
-    const editor = window.__markleafTest.state.editor.value;
-    return ['getRenderingShapes', 'getShapeSvg', 'dispatch', 'getCurrentToolId', 'screenToPage', 'getEditingShapeId'].filter((method) => {
-      try {
-        editor.call(method, {});
-        return false;
-      } catch (error) {
-        return /Unknown editor method/.test(error.message);
-      }
-    });
-  });
-}
-
-async function openEditor(t) {
+async function openEditor() {
   const page = await session.browser.context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -32,12 +16,6 @@ async function openEditor(t) {
   });
   await page.goto(`${session.server.url}/index.html`);
   await page.waitForFunction(() => window.__markleafTest?.state.editorMounted.value === true);
-  const missing = await missingCoreMethods(page);
-  if (missing.length > 0) {
-    await page.close();
-    t.skip(`the core lacks ${missing.join(', ')}`);
-    return null;
-  }
   // Let the canvas report its size.
   await page.waitForTimeout(300);
   return { page, errors };
@@ -78,9 +56,8 @@ const strokeHeights = (page, id) =>
     return { screen: node.getBoundingClientRect().height, markup: own, fill: node.getAttribute('fill'), stroke: node.getAttribute('stroke') };
   }, id);
 
-test('drawing with the mouse makes orange strokes 20 units wide at xl and 7 at m', async (t) => {
-  const opened = await openEditor(t);
-  if (!opened) return;
+test('drawing with the mouse makes orange strokes 20 units wide at xl and 7 at m', async () => {
+  const opened = await openEditor();
   const { page, errors } = opened;
   try {
     assert.equal(await call(page, 'getCurrentToolId'), 'draw');
@@ -108,9 +85,56 @@ test('drawing with the mouse makes orange strokes 20 units wide at xl and 7 at m
   }
 });
 
-test('wheel zooming keeps the page point under the cursor', async (t) => {
-  const opened = await openEditor(t);
-  if (!opened) return;
+test('a frame crosses into the core once: idle frames make one call, a drawing frame needs no second', async () => {
+  const { page, errors } = await openEditor();
+  try {
+    // Every crossing, by method, over ten frames at rest and then over the
+    // frames of a stroke (the pointer events' own dispatches left out).
+    const counted = (act) =>
+      page.evaluate(async (act) => {
+        const core = window.__markleafTest.state.editor.value.owner;
+        const original = core.call;
+        const methods = [];
+        core.call = function (handle, method, args) {
+          if (method !== 'dispatch') methods.push(method);
+          return original.call(this, handle, method, args);
+        };
+        const frames = () => new Promise((ok) => requestAnimationFrame(() => ok()));
+        try {
+          if (act === 'idle') {
+            for (let i = 0; i < 10; i++) await frames();
+          } else {
+            const canvas = document.querySelector('.penvas-canvas');
+            const box = canvas.getBoundingClientRect();
+            const at = (type, i, buttons) =>
+              canvas.dispatchEvent(new PointerEvent(type, { bubbles: true, pointerId: 1, isPrimary: true, pointerType: 'mouse', buttons, button: 0, clientX: box.left + 200 + i * 8, clientY: box.top + 300 }));
+            at('pointerdown', 0, 1);
+            for (let i = 1; i <= 10; i++) {
+              at('pointermove', i, 1);
+              await frames();
+            }
+            at('pointerup', 10, 0);
+          }
+        } finally {
+          core.call = original;
+        }
+        return methods;
+      }, act);
+    await nextFrames(page);
+    const idle = await counted('idle');
+    assert.ok(idle.length >= 9 && idle.length <= 11, JSON.stringify(idle));
+    assert.deepEqual([...new Set(idle)], ['getCanvasFrame']);
+    const drawing = await counted('draw');
+    assert.deepEqual([...new Set(drawing)], ['getCanvasFrame'], 'the stroke\'s new markup comes with the frame');
+    assert.equal((await shapesOfType(page, 'draw')).length, 1);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('wheel zooming keeps the page point under the cursor', async () => {
+  const opened = await openEditor();
   const { page } = opened;
   try {
     const cursor = { x: 420, y: 330 };
@@ -132,9 +156,8 @@ test('wheel zooming keeps the page point under the cursor', async (t) => {
   }
 });
 
-test('a new text grows as it is typed in, draws in the hand-drawn face, and a blank one goes when editing ends', async (t) => {
-  const opened = await openEditor(t);
-  if (!opened) return;
+test('a new text grows as it is typed in, draws in the hand-drawn face, and a blank one goes when editing ends', async () => {
+  const opened = await openEditor();
   const { page, errors } = opened;
   try {
     await call(page, 'setCurrentTool', { id: 'text' });

@@ -75,21 +75,9 @@ test('texts are measured in their own faces, which ship with the page', async ()
   }
 });
 
-test('a text shape is drawn on the canvas in the hand-drawn face', async (t) => {
+test('a text shape is drawn on the canvas in the hand-drawn face', async () => {
   const { page, errors } = await openEditor();
   try {
-    const drawing = await page.evaluate(() => {
-      try {
-        window.__markleafTest.state.editor.value.call('getRenderingShapes');
-        return true;
-      } catch (error) {
-        return !/Unknown editor method/.test(error.message);
-      }
-    });
-    if (!drawing) {
-      t.skip('the core does not draw shapes yet');
-      return;
-    }
     await page.evaluate(() => {
       const editor = window.__markleafTest.state.editor.value;
       editor.createShapes([{ id: 'shape:hello', type: 'text', x: 100, y: 100, props: { richText: { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Hello' }] }] } } }]);

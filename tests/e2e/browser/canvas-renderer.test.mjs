@@ -37,25 +37,32 @@ export class FakeEditor {
   getShape(id) { return this.records[id] ?? null; }
   getAssets() { return [{ id: 'asset:1', typeName: 'asset', type: 'image', props: { src: 'data:image/png;base64,iVBORw0KGgo=' }, meta: {} }]; }
   updateShapes(shapes) { this.calls.push(['updateShapes', shapes]); }
-  getUserPreferences() { return { colorScheme: 'light' }; }
   undo() {} redo() {} markHistoryStoppingPoint() {} deleteShapes() {}
-  call(method, args = {}) {
-    this.calls.push([method, args]);
-    switch (method) {
-      case 'getRenderingShapes': return this.rendering;
-      case 'getShapeSvg': return Object.fromEntries(args.ids.map((id) => [id, id === 'shape:img'
+  svgs(ids) {
+    return Object.fromEntries(ids.map((id) => [id, id === 'shape:img'
         ? { markup: '<image data-penvas-asset="asset:1" width="40" height="30"/>', background: null, defs: [], fontFaces: [] }
         : id === 'shape:t'
         ? { markup: '<foreignObject width="40" height="33"><div xmlns="http://www.w3.org/1999/xhtml" style="color: rgb(255, 0, 0); font-family: penvas_draw">Hi</div></foreignObject>', background: null, defs: [], fontFaces: ['penvas_draw'] }
         : { markup: '<rect width="100" height="50" fill="green"/>', background: '<rect width="100" height="50" fill="yellow"/>', defs: [], fontFaces: [] }]));
-      case 'getCamera': return this.camera;
-      case 'getViewportPageBounds': return { x: -this.camera.x, y: -this.camera.y, w: this.screen.w / this.camera.z, h: this.screen.h / this.camera.z };
+  }
+  call(method, args = {}) {
+    this.calls.push([method, args]);
+    switch (method) {
+      case 'getCanvasFrame': {
+        const frame = {
+          camera: this.camera,
+          viewport: { x: -this.camera.x, y: -this.camera.y, w: this.screen.w / this.camera.z, h: this.screen.h / this.camera.z },
+          editingId: this.editing, selectedIds: [], hoveredId: null, brush: null, scribbles: [], controls: null,
+          snaps: { points: [], gaps: [] }, cursor: { type: 'cross', rotation: 0 }, colorScheme: 'light',
+          markup: this.svgs(args.markupFor ?? []),
+        };
+        if (args.shapes) frame.shapes = this.rendering;
+        return frame;
+      }
+      case 'getRenderingShapes': return this.rendering;
+      case 'getShapeSvg': return this.svgs(args.ids);
       case 'updateViewportScreenBounds': this.screen = args; return null;
-      case 'getEditingShapeId': return this.editing;
       case 'setEditingShape': this.editing = args.id; return null;
-      case 'getCursor': return { type: 'cross', rotation: 0 };
-      case 'getSelectedShapeIds': return [];
-      case 'getInstanceState': return { brush: null };
       default: return null;
     }
   }
@@ -138,7 +145,8 @@ test('shapes are drawn in paint order with transform, clip and opacity; culled a
     assert.deepEqual((await callsOf('updateViewportScreenBounds'))[0], { x: 50, y: 40, w: 800, h: 600, windowW: 1200, windowH: 800 });
 
     // A flush that changes one shape's props asks for that shape's markup
-    // only; a camera move asks for nothing but the camera.
+    // only, with the frame; a camera move asks for nothing but the frame and
+    // the shapes it brings into view.
     await page.evaluate(() => {
       editor.calls.length = 0;
       const before = editor.records['shape:a'];
@@ -183,7 +191,7 @@ test('pointer, wheel and keys reach the core as input records; the page does not
     assert.equal(await page.evaluate(() => window.wheelPrevented), true);
     assert.equal(events.find((e) => e.name === 'key_down').key, 'd');
     // Frames tick the core.
-    assert.ok((await callsOf('tick')).length > 0);
+    assert.ok((await callsOf('getCanvasFrame')).some((args) => typeof args.elapsedMs === 'number'));
     await page.evaluate(() => window.mounted.dispose());
     assert.equal(await page.locator('.penvas-canvas').count(), 0, 'dispose removes the canvas');
   } finally {

@@ -47,10 +47,19 @@ test('the page drives the penvas core through its TypeScript API', async () => {
       const afterUndo = editor.getCurrentPageShapeIds().length;
       const canRedo = editor.canRedo();
       let error = '';
+      const codes = [];
       try {
         editor.createShapes([{ type: 'geo', props: { w: -1 } }]);
       } catch (e) {
         error = e.message;
+        codes.push(e.code);
+      }
+      for (const [method, args] of [['getShape', { id: 7 }], ['teleport', {}]]) {
+        try {
+          editor.call(method, args);
+        } catch (e) {
+          codes.push(e.code);
+        }
       }
       const copy = core.createEditor(createBrowserHost(), { snapshot });
       // Records and keys come in no particular order; compare them sorted.
@@ -73,6 +82,7 @@ test('the page drives the penvas core through its TypeScript API', async () => {
         afterUndo,
         canRedo,
         error,
+        codes,
         roundTrip,
         copyShapes: copy.getCurrentPageShapeIds().length,
         flushedAdds: flushes.flatMap((f) => Object.keys(f.changes.added)).filter((id) => id.startsWith('shape:')).length,
@@ -90,6 +100,7 @@ test('the page drives the penvas core through its TypeScript API', async () => {
     assert.equal(result.afterUndo, 0);
     assert.equal(result.canRedo, true);
     assert.equal(result.error, 'At shape(type = geo).props.w: Expected a non-zero positive number, got -1');
+    assert.deepEqual(result.codes, ['invalid-record', 'invalid-arguments', 'unknown-method']);
     assert.equal(result.roundTrip, true);
     assert.equal(result.copyShapes, 3);
     assert.equal(result.flushedAdds, 3);

@@ -1,7 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { Overlay, type SnapIndicators } from '../../../editor/web/canvas/overlay';
+import { Overlay } from '../../../editor/web/canvas/overlay';
+import type { SnapIndicators } from '../../../editor/web/types';
 
 // Just enough of an SVG document for the overlay to build its elements.
 class FakeElement {
