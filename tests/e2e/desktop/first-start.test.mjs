@@ -68,18 +68,18 @@ test('a first start shows one 1200×800 Markleaf window serving the page and its
     await until('the page to paint on screen', () => pixelAt(geometry.x + 600, geometry.y + 600) === '255,0,255', 5000);
     screenshot(process.env.MARKLEAF_SCREENSHOT ?? join(home, 'first-start.png'));
 
-    // A frame of another (opaque) origin reaching for the message channel is
-    // refused. (A frame loaded from another address never comes to exist: the
-    // view keeps to the app's own pages.)
-    await app.execAsync(`(done) => {
-      const frame = document.createElement('iframe');
-      frame.sandbox = 'allow-scripts';
-      frame.srcdoc = '<script>window.webkit.messageHandlers.markleafBridge.postMessage(' +
-        JSON.stringify(JSON.stringify({ token: 'guess', id: 1, cmd: 'quit', args: {} })) + ')</script>';
-      frame.onload = () => setTimeout(() => done(null), 300);
-      document.body.append(frame);
-    }`);
-    assert.match(app.stderr(), /refused a bridge call \(unknown caller\)/);
+    // A caller that reaches the message channel without this run's token is
+    // refused; a frame of another origin does not even load, since the view
+    // keeps to the app's own pages.
+    await app.exec(
+      'window.webkit.messageHandlers.markleafBridge.postMessage(arguments[0])',
+      JSON.stringify({ token: 'guess', id: 1, cmd: 'quit', args: {} }),
+    );
+    await until('the refusal', () => /refused a bridge call \(unknown caller\)/.test(app.stderr()));
+    await app.exec(`const frame = document.createElement('iframe');
+      frame.src = 'data:text/html,<p>elsewhere</p>';
+      document.body.append(frame);`);
+    await until('the foreign frame refused', () => app.stderr().includes('instead of going to data:text/html'));
 
     assert.equal(await app.quit(), 0);
     const saved = JSON.parse(readFileSync(stateFile(home), 'utf8'));

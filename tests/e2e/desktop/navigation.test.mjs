@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
@@ -44,12 +44,16 @@ const samePage = (app) =>
 
 // Waits until the shell has turned the navigation to `uri` down, or the page
 // has gone after all.
-async function afterNavigationTo(app, uri) {
-  await until(`the navigation to ${uri} decided`, async () => {
-    if (app.stderr().includes(`instead of going to ${uri}`)) return true;
-    const page = await samePage(app);
-    return page === null || page[1] !== 'marked';
-  });
+async function afterNavigationTo(app, uri, timeoutMs) {
+  await until(
+    `the navigation to ${uri} decided`,
+    async () => {
+      if (app.stderr().includes(`instead of going to ${uri}`)) return true;
+      const page = await samePage(app);
+      return page === null || page[1] !== 'marked';
+    },
+    timeoutMs,
+  );
 }
 
 test('scripts and dropped files cannot take the window off the page; web links open in the browser', async () => {
@@ -98,12 +102,12 @@ test('scripts and dropped files cannot take the window off the page; web links o
     dragger.stdout.on('data', (chunk) => (said += chunk));
     try {
       await until('the drag source on screen', () => said.includes('ready'));
-      await app.exec(`window.__testDragsIn = 0;
-        document.addEventListener('dragenter', () => { window.__testDragsIn++; }, true);`);
       const from = windowGeometry(await until('the drag source window', () => xdotoolSearch('^drag source$')));
       const to = windowGeometry(await app.windowId());
-      // An X drag now and then loses the race with the pointer; one that never
-      // reached the page is tried again.
+      // On a busy machine an X drag now and then loses the race with the
+      // pointer and drops nowhere; a drag whose drop never reached the view
+      // is tried again.
+      const dropped = `file://${join(home, 'small.png')}`;
       for (let attempt = 1; ; attempt++) {
         const ended = said.split('drag ended').length;
         await dragWithMouse(
@@ -111,10 +115,13 @@ test('scripts and dropped files cannot take the window off the page; web links o
           { x: to.x + to.width / 2, y: to.y + to.height / 2 },
         );
         await until('the drag to end', () => said.split('drag ended').length > ended);
-        const page = await samePage(app);
-        if (page?.[1] !== 'marked' || (await app.exec('return window.__testDragsIn')) > 0 || attempt === 3) break;
+        try {
+          await afterNavigationTo(app, dropped, 5000);
+          break;
+        } catch (error) {
+          if (attempt === 4) throw error;
+        }
       }
-      await afterNavigationTo(app, `file://${join(home, 'small.png')}`);
       assert.deepEqual(await samePage(app), [APP_PAGE, 'marked', 'object']);
     } finally {
       dragger.kill('SIGTERM');
@@ -155,26 +162,41 @@ async function dragWithMouse(from, to, steps = 40) {
 }
 
 test('an answer to a page that has been reloaded meanwhile is dropped, not given to the new page', async () => {
-  const app = await startApp(makeHome());
+  // A capture tool that, while $HOME/hold exists, says it started and waits
+  // for $HOME/release before it hands over a PNG; otherwise it cancels.
+  const home = makeHome();
+  const tool = join(home, 'slow-capture');
+  writeFileSync(
+    tool,
+    `#!/bin/sh
+[ -e "$HOME/hold" ] || exit 0
+touch "$HOME/started"
+while [ ! -e "$HOME/release" ]; do sleep 0.1; done
+cp "$HOME/shot.png" "$1"
+`,
+  );
+  chmodSync(tool, 0o755);
+  writeFileSync(join(home, 'shot.png'), PNG);
+  const app = await startApp(home, { MARKLEAF_CAPTURE_COMMAND: tool });
   try {
-    // The open panel answers only when it closes: call, then reload under it.
     // The call's id is noted (page ids start at a random point) so the new
     // page can watch for an answer to it.
+    writeFileSync(join(home, 'hold'), '');
     await app.exec(`window.__testOldPage = true;
       const stringify = JSON.stringify;
       JSON.stringify = function (value, ...rest) {
-        if (value && value.cmd === 'plugin:dialog|open') sessionStorage.setItem('oldCall', String(value.id));
+        if (value && value.cmd === 'capture_screenshot') sessionStorage.setItem('oldCall', String(value.id));
         return stringify.call(this, value, ...rest);
       };
-      window.__SHELL_INTERNALS__.invoke('plugin:dialog|open', { options: { title: 'Panel of the old page' } });`);
-    const panel = await until('the panel', () => xdotoolSearch('^Panel of the old page$'));
-    await app.exec('sessionStorage.setItem("reloaded", "yes"); location.reload()');
+      window.__SHELL_INTERNALS__.invoke('capture_screenshot');`);
+    await until('the slow capture to start', () => existsSync(join(home, 'started')));
+    rmSync(join(home, 'hold'));
+    await app.exec('location.reload()');
     await until('the new page', () =>
       app
-        .exec('return document.querySelector(".sa-toolbar") !== null && window.__testOldPage === undefined && sessionStorage.getItem("reloaded")')
+        .exec('return document.querySelector(".sa-toolbar") !== null && window.__testOldPage === undefined && sessionStorage.getItem("oldCall") !== null')
         .catch(() => null),
     );
-    await app.windowId();
     await app.exec(`const oldCall = Number(sessionStorage.getItem('oldCall'));
       window.__answersToOldCall = 0;
       const get = Map.prototype.get;
@@ -182,8 +204,7 @@ test('an answer to a page that has been reloaded meanwhile is dropped, not given
         if (key === oldCall) window.__answersToOldCall++;
         return get.call(this, key);
       };`);
-    execFileSync('xdotool', ['windowfocus', '--sync', panel]);
-    execFileSync('xdotool', ['key', '--clearmodifiers', 'Escape']);
+    writeFileSync(join(home, 'release'), '');
     await until('the answer dropped or delivered', async () =>
       app.stderr().includes('dropped the answer') || (await app.exec('return window.__answersToOldCall')) > 0,
     );
