@@ -85,7 +85,7 @@ Editor::Editor(Host& host, EditorOptions options)
   preferences_.on_change([this](const UserPreferences&) {
     if (store_.has("instance:instance")) put_local_user();
   });
-  register_builtin_shapes(behaviours_, options.custom_display_values);
+  register_builtin_shapes(shape_utils_, options.custom_display_values);
   register_reactions();
   if (options.snapshot) {
     run([&] { load_snapshot(*options.snapshot, true); }, {HistoryMode::ignore, std::nullopt});

@@ -2,7 +2,7 @@
 
 #include "editor/hit_test.hpp"
 #include "editor/resize_options.hpp"
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 #include "editor/shape_index.hpp"
 #include "editor/snap_indicators.hpp"
 #include "editor/transform.hpp"
@@ -96,7 +96,7 @@ class Editor {
   [[nodiscard]] Store& store() { return store_; }
   [[nodiscard]] const Store& store() const { return store_; }
   [[nodiscard]] HistoryManager& history() { return history_; }
-  [[nodiscard]] ShapeBehaviours& behaviours() { return behaviours_; }
+  [[nodiscard]] ShapeUtils& shape_utils() { return shape_utils_; }
   [[nodiscard]] const ShapeIndex& shape_index() const { return index_; }
   [[nodiscard]] UserPreferencesStore& user_preferences() { return preferences_; }
 
@@ -335,7 +335,7 @@ class Editor {
   Store store_;
   HistoryManager history_;
   ShapeIndex index_;
-  ShapeBehaviours behaviours_;
+  ShapeUtils shape_utils_;
   UserPreferencesStore preferences_;
   bool ignore_shape_lock_ = false;
   int run_depth_ = 0;

@@ -21,7 +21,7 @@ std::optional<Box> intersection(const Box& a, const Box& b) {
 std::optional<Box> visible_area(Editor& editor, const ShapeRecord& frame) {
   std::optional<Box> area = editor.get_shape_page_bounds(frame.id);
   for (const ShapeRecord* a = editor.get_shape(frame.parentId); a != nullptr && area; a = editor.get_shape(a->parentId)) {
-    if (!editor.behaviours().of(a->type()).clips_children(*a)) continue;
+    if (!editor.shape_utils().of(a->type()).clips_children(*a)) continue;
     const auto bounds = editor.get_shape_page_bounds(a->id);
     area = bounds ? intersection(*area, *bounds) : std::nullopt;
   }
@@ -35,7 +35,7 @@ bool overlaps_area(Editor& editor, const std::string& id, const ShapeRecord& fra
 }
 
 bool is_frame(Editor& editor, const ShapeRecord* shape) {
-  return shape != nullptr && editor.behaviours().of(shape->type()).clips_children(*shape);
+  return shape != nullptr && editor.shape_utils().of(shape->type()).clips_children(*shape);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ Editor& Editor::recheck_frame_membership(const std::vector<std::string>& moved_i
       for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
         if (*it == id) continue;
         const ShapeRecord* frame = get_shape(*it);
-        if (!is_frame(*this, frame) || !behaviours_.of(frame->type()).can_receive_new_children(*frame, shape->type())) {
+        if (!is_frame(*this, frame) || !shape_utils_.of(frame->type()).can_receive_new_children(*frame, shape->type())) {
           continue;
         }
         if (!overlaps_area(*this, id, *frame)) continue;

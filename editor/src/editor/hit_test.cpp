@@ -29,7 +29,7 @@ bool is_frame_like(const ShapeRecord& shape) { return shape.type() == "frame"; }
 
 HitGeometry geometry_of(Editor& editor, const ShapeRecord& shape) {
   HitGeometry g;
-  g.bounds = editor.behaviours().of(shape.type()).local_bounds(editor, shape);
+  g.bounds = editor.shape_utils().of(shape.type()).local_bounds(editor, shape);
   if (const auto* draw = std::get_if<DrawProps>(&shape.props)) {
     std::vector<EncodedSegment> segments;
     segments.reserve(draw->segments.size());
@@ -121,8 +121,8 @@ SpatialIndex& Editor::spatial_index() {
 
 bool Editor::is_point_clipped_away(const ShapeRecord& shape, PagePoint point) {
   for (const ShapeRecord* a = get_shape(shape.parentId); a != nullptr; a = get_shape(a->parentId)) {
-    if (!behaviours_.of(a->type()).clips_children(*a)) continue;
-    const Box local = behaviours_.of(a->type()).local_bounds(*this, *a);
+    if (!shape_utils_.of(a->type()).clips_children(*a)) continue;
+    const Box local = shape_utils_.of(a->type()).local_bounds(*this, *a);
     if (!in_box(get_shape_page_transform(a->id).inverted().apply(point), local)) return true;
   }
   return false;
@@ -240,7 +240,7 @@ bool Editor::does_segment_hit_shape(const ShapeRecord& shape, PagePoint a, PageP
   const PagePoint lb = to_local.apply(b);
   // Refuse a segment whose box misses the shape's grown box before the
   // geometry is built (a freehand stroke's points are decoded for it).
-  const Box bb = behaviours_.of(shape.type()).local_bounds(*this, shape);
+  const Box bb = shape_utils_.of(shape.type()).local_bounds(*this, shape);
   if (std::max(la.x, lb.x) < bb.x - margin || std::min(la.x, lb.x) > bb.x + bb.w + margin ||
       std::max(la.y, lb.y) < bb.y - margin || std::min(la.y, lb.y) > bb.y + bb.h + margin) {
     return false;

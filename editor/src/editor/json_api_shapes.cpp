@@ -55,8 +55,8 @@ Json shape_svg_json(Editor& editor, const Json& args) {
       out[id] = nullptr;
       continue;
     }
-    const ShapeBehaviour& behaviour = editor.behaviours().of(shape->type());
-    const auto svg = behaviour.to_svg(editor, *shape, context);
+    const ShapeUtil& util = editor.shape_utils().of(shape->type());
+    const auto svg = util.to_svg(editor, *shape, context);
     if (!svg) {
       out[id] = nullptr;
       continue;
@@ -65,7 +65,7 @@ Json shape_svg_json(Editor& editor, const Json& args) {
                {"background", svg->background ? Json(*svg->background) : Json(nullptr)},
                {"defs", svg->defs},
                {"fontFaces", svg->font_faces}};
-    if (const auto* draw = dynamic_cast<const DrawShapeUtil*>(&behaviour)) {
+    if (const auto* draw = dynamic_cast<const DrawShapeUtil*>(&util)) {
       entry["indicator"] = draw->indicator_path(*shape, context.zoom);
     }
     out[id] = std::move(entry);
@@ -112,7 +112,7 @@ void add_shape_handlers(ApiTable& table) {
   table.emplace("getShapeSvg", [](Editor& e, Host&, const Json& a) -> Json { return shape_svg_json(e, a); });
   // A font finished loading: texts measured with its fallback measure again.
   table.emplace("fontsLoaded", [](Editor& e, Host&, const Json&) -> Json {
-    if (const auto* text = dynamic_cast<const TextShapeUtil*>(&e.behaviours().of("text"))) text->clear_measurements();
+    if (const auto* text = dynamic_cast<const TextShapeUtil*>(&e.shape_utils().of("text"))) text->clear_measurements();
     return nullptr;
   });
   table.emplace("setImageAlphaMask", [](Editor& e, Host&, const Json& a) -> Json { return set_image_alpha_mask(e, a); });

@@ -50,7 +50,7 @@ Editor& Editor::resize_shape(const std::string& id, Vec2 scale, const ResizeShap
   scale = {finite_or_one(scale.x), finite_or_one(scale.y)};
 
   const ShapeRecord initial = options.initial_shape.value_or(*current);
-  const ShapeBehaviour& util = behaviours_.of(initial.type());
+  const ShapeUtil& util = shape_utils_.of(initial.type());
   const Box bounds = options.initial_bounds.value_or(util.local_bounds(*this, initial));
   const Mat page_transform = options.initial_page_transform.value_or(get_shape_page_transform(id));
   const double page_rotation = page_transform.rotation();
@@ -96,7 +96,7 @@ Editor& Editor::resize_shape(const std::string& id, Vec2 scale, const ResizeShap
       }
       const PagePoint target = scale_page_point(initial_page_centre, origin, scale, axis);
       const Mat now = get_shape_page_transform(id);
-      const PagePoint centre_now = now.apply(box_centre(behaviours_.of(resized->type()).local_bounds(*this, *resized)));
+      const PagePoint centre_now = now.apply(box_centre(shape_utils_.of(resized->type()).local_bounds(*this, *resized)));
       const PagePoint origin_now = now.apply({0, 0});
       const PagePoint moved = parent_inverse.apply(
           {origin_now.x + target.x - centre_now.x, origin_now.y + target.y - centre_now.y});

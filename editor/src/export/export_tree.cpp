@@ -32,10 +32,10 @@ ExportNode node_of(Editor& editor, const ShapeRecord& shape, int depth) {
   if (const auto bounds = editor.get_shape_page_bounds(shape.id)) {
     node.page_bounds = PageBox{bounds->x, bounds->y, bounds->w, bounds->h};
   }
-  const ShapeBehaviour& behaviour = editor.behaviours().of(shape.type());
-  if (behaviour.clips_children(shape)) {
+  const ShapeUtil& util = editor.shape_utils().of(shape.type());
+  if (util.clips_children(shape)) {
     node.clip_outline =
-        page_outline(behaviour.local_bounds(editor, shape), editor.get_shape_page_transform(shape.id));
+        page_outline(util.local_bounds(editor, shape), editor.get_shape_page_transform(shape.id));
   }
   // A parent cycle in a damaged document must not recurse without end.
   if (depth > 1000) return node;

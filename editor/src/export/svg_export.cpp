@@ -109,7 +109,7 @@ std::optional<SvgExport> export_svg(Editor& editor, std::vector<std::string> ids
     if (shape == nullptr) continue;
     std::optional<ShapeSvg> svg;
     try {
-      svg = editor.behaviours().of(shape->type()).to_svg(editor, *shape, context);
+      svg = editor.shape_utils().of(shape->type()).to_svg(editor, *shape, context);
     } catch (const std::exception& error) {
       editor.host().log_warning(std::string("Export: could not draw ") + shape->id + ": " + error.what());
       continue;

@@ -1,6 +1,6 @@
 #include "shapes/builtin_shapes.hpp"
 
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 #include "shapes/draw/draw_util.hpp"
 #include "shapes/frame/frame_util.hpp"
 #include "shapes/image/image_util.hpp"
@@ -33,11 +33,11 @@ std::optional<StrokeWidthTable> custom_stroke_widths(const Json& custom, const c
 
 }  // namespace
 
-void register_builtin_shapes(ShapeBehaviours& behaviours, const Json& custom_display_values) {
-  behaviours.replace("frame", std::make_unique<FrameShapeUtil>());
-  behaviours.replace("image", std::make_unique<ImageShapeUtil>());
-  behaviours.replace("text", std::make_unique<TextShapeUtil>());
-  behaviours.replace("draw", std::make_unique<DrawShapeUtil>(custom_stroke_widths(custom_display_values, "draw")));
+void register_builtin_shapes(ShapeUtils& utils, const Json& custom_display_values) {
+  utils.replace("frame", std::make_unique<FrameShapeUtil>());
+  utils.replace("image", std::make_unique<ImageShapeUtil>());
+  utils.replace("text", std::make_unique<TextShapeUtil>());
+  utils.replace("draw", std::make_unique<DrawShapeUtil>(custom_stroke_widths(custom_display_values, "draw")));
 }
 
 }  // namespace penvas

@@ -18,9 +18,9 @@ struct Walker {
     for (const auto& [index, id] : editor.shape_index().children_of(parent_id)) {
       const ShapeRecord* shape = editor.get_shape(id);
       if (shape == nullptr) continue;
-      const ShapeBehaviour& behaviour = editor.behaviours().of(shape->type());
+      const ShapeUtil& util = editor.shape_utils().of(shape->type());
       const Mat transform = parent.then(Mat::translate_rotate(shape->x, shape->y, shape->rotation));
-      const Box local = behaviour.local_bounds(editor, *shape);
+      const Box local = util.local_bounds(editor, *shape);
       const PagePoint corners[4] = {transform.apply({local.x, local.y}),
                                     transform.apply({local.x + local.w, local.y}),
                                     transform.apply({local.x + local.w, local.y + local.h}),
@@ -36,7 +36,7 @@ struct Walker {
       out.push_back({shape, shape_opacity, transform, Box{min_x, min_y, max_x - min_x, max_y - min_y}, clip});
 
       if (editor.shape_index().children_of(id).empty()) continue;
-      if (behaviour.clips_children(*shape)) {
+      if (util.clips_children(*shape)) {
         std::vector<Vec2> own;
         own.reserve(4);
         for (const auto& c : corners) own.push_back({c.x, c.y});

@@ -15,9 +15,9 @@ using ::testing::Not;
 
 // Draws every shape as a marker naming its id, so tests can see which
 // shapes made it into the document.
-class MarkerBehaviour : public ShapeBehaviour {
+class MarkerUtil : public ShapeUtil {
  public:
-  explicit MarkerBehaviour(std::vector<std::string> fonts = {}) : fonts_(std::move(fonts)) {}
+  explicit MarkerUtil(std::vector<std::string> fonts = {}) : fonts_(std::move(fonts)) {}
   [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor&, const ShapeRecord& shape,
                                                const SvgRenderContext& context) const override {
     if (!context.for_export) return std::nullopt;
@@ -32,7 +32,7 @@ class MarkerBehaviour : public ShapeBehaviour {
   std::vector<std::string> fonts_;
 };
 
-class ThrowingBehaviour : public ShapeBehaviour {
+class ThrowingUtil : public ShapeUtil {
  public:
   [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor&, const ShapeRecord&,
                                                const SvgRenderContext&) const override {
@@ -44,7 +44,7 @@ class SvgExportTest : public EditorTest {
  protected:
   SvgExportTest() {
     for (const char* type : {"frame", "geo", "image"}) {
-      editor.behaviours().replace(type, std::make_unique<MarkerBehaviour>());
+      editor.shape_utils().replace(type, std::make_unique<MarkerUtil>());
     }
   }
 
@@ -142,9 +142,9 @@ TEST_F(SvgExportTest, NothingToExport) {
 }
 
 TEST_F(SvgExportTest, ABrokenShapeDropsOnlyItsOwnDrawingAndFontsAreListedOnce) {
-  editor.behaviours().replace("geo", std::make_unique<MarkerBehaviour>(
+  editor.shape_utils().replace("geo", std::make_unique<MarkerUtil>(
                                          std::vector<std::string>{"penvas_draw", "penvas_draw_bold"}));
-  editor.behaviours().replace("note", std::make_unique<ThrowingBehaviour>());
+  editor.shape_utils().replace("note", std::make_unique<ThrowingUtil>());
   box("shape:a", 0, 0, 10, 10);
   box("shape:b", 20, 0, 10, 10);
   ShapePartial note;

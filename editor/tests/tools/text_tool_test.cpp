@@ -4,9 +4,9 @@ namespace penvas::testing {
 namespace {
 
 // A text whose box is its width by 40, editable, that notes when an edit ends.
-class NotingTextBehaviour : public ShapeBehaviour {
+class NotingTextUtil : public ShapeUtil {
  public:
-  explicit NotingTextBehaviour(std::vector<std::string>& ended) : ended_(ended) {}
+  explicit NotingTextUtil(std::vector<std::string>& ended) : ended_(ended) {}
   Box local_bounds(Editor&, const ShapeRecord& shape) const override {
     const auto& props = std::get<TextProps>(shape.props);
     return {0, 0, props.w * props.scale, 40};
@@ -21,7 +21,7 @@ class NotingTextBehaviour : public ShapeBehaviour {
 class TextToolTest : public InputTest {
  protected:
   void SetUp() override {
-    editor.behaviours().replace("text", std::make_unique<NotingTextBehaviour>(ended));
+    editor.shape_utils().replace("text", std::make_unique<NotingTextUtil>(ended));
     editor.set_current_tool("text");
   }
   std::vector<std::string> ended;

@@ -4,7 +4,7 @@
 // pipeline, in every dash style, with its geometry for bounds and its
 // selection indicator.
 
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 #include "geometry/stroke_sample.hpp"
 #include "styles/display_values.hpp"
 
@@ -14,7 +14,7 @@
 
 namespace penvas {
 
-class DrawShapeUtil final : public ShapeBehaviour {
+class DrawShapeUtil final : public ShapeUtil {
  public:
   // `custom_stroke_widths`: the configuration's widths by size, which win
   // over the theme's (drawing, exports and bounds alike).

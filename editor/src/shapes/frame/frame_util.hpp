@@ -4,7 +4,7 @@
 // heading outside its bounds. The heading keeps a constant size on screen, so
 // its layout depends on the zoom.
 
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 
 #include <string>
 #include <unordered_map>
@@ -20,7 +20,7 @@ struct FrameHeading {
   std::string text;  // the name, or "Frame" for an empty or blank name
 };
 
-class FrameShapeUtil final : public ShapeBehaviour {
+class FrameShapeUtil final : public ShapeUtil {
  public:
   [[nodiscard]] Box local_bounds(Editor& editor, const ShapeRecord& shape) const override;
   [[nodiscard]] bool can_receive_new_children(const ShapeRecord& shape, std::string_view) const override {

@@ -5,11 +5,11 @@
 // the asset and the page supplies the address it has for it; in exports the
 // asset's source is written inline.
 
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 
 namespace penvas {
 
-class ImageShapeUtil final : public ShapeBehaviour {
+class ImageShapeUtil final : public ShapeUtil {
  public:
   [[nodiscard]] bool can_receive_new_children(const ShapeRecord&, std::string_view) const override { return false; }
   [[nodiscard]] bool clips_children(const ShapeRecord&) const override { return false; }

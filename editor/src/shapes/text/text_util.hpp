@@ -3,7 +3,7 @@
 // The text shape: measured through the host as the same markup it draws, at
 // the font size of its size style, enlarged by its `scale`.
 
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 #include "penvas/host.hpp"
 
 #include <string>
@@ -13,7 +13,7 @@ namespace penvas {
 
 struct TextProps;
 
-class TextShapeUtil final : public ShapeBehaviour {
+class TextShapeUtil final : public ShapeUtil {
  public:
   [[nodiscard]] Box local_bounds(Editor& editor, const ShapeRecord& shape) const override;
   [[nodiscard]] bool can_receive_new_children(const ShapeRecord&, std::string_view) const override { return false; }

@@ -217,7 +217,7 @@ std::optional<SelectionControls> selection_controls(Editor& editor) {
   const double size = kHandleSize / zoom;
   const bool tiny_x = box->box.w < size * 2;
   const bool tiny_y = box->box.h < size * 2;
-  const ShapeBehaviour* util = only != nullptr ? &editor.behaviours().of(only->type()) : nullptr;
+  const ShapeUtil* util = only != nullptr ? &editor.shape_utils().of(only->type()) : nullptr;
 
   if (util == nullptr || !util->hide_resize_handles(*only)) {
     out.handles.push_back(SelectionHandle::top_left);

@@ -33,7 +33,7 @@ std::vector<std::string> shapes_to_resize(Editor& editor) {
   const auto add = [&](const std::string& id, const auto& self) -> void {
     const ShapeRecord* shape = editor.get_shape(id);
     if (shape == nullptr || shape->isLocked || editor.has_locked_ancestor(*shape)) return;
-    const ShapeBehaviour& util = editor.behaviours().of(shape->type());
+    const ShapeUtil& util = editor.shape_utils().of(shape->type());
     if (shape->type() != "group") out.push_back(id);
     if (!util.can_resize_children(*shape)) return;
     for (const auto& child : editor.get_sorted_child_ids_for_parent(id)) self(child, self);
@@ -69,7 +69,7 @@ void SelectResizing::on_enter(const TransitionInfo& info, std::string_view) {
   can_deform_ = true;
   for (const auto& id : ids) {
     const ShapeRecord& shape = *editor_.get_shape(id);
-    const ShapeBehaviour& util = editor_.behaviours().of(shape.type());
+    const ShapeUtil& util = editor_.shape_utils().of(shape.type());
     Resized r{shape, util.local_bounds(editor_, shape), editor_.get_shape_page_transform(id),
               util.is_aspect_ratio_locked(shape)};
     if (r.aspect_locked || !quarter_turns_apart(r.page_transform.rotation(), box_.rotation)) can_deform_ = false;
@@ -77,7 +77,7 @@ void SelectResizing::on_enter(const TransitionInfo& info, std::string_view) {
   }
   carried_.clear();
   for (const auto& r : shapes_) {
-    if (editor_.behaviours().of(r.shape.type()).can_resize_children(r.shape)) continue;
+    if (editor_.shape_utils().of(r.shape.type()).can_resize_children(r.shape)) continue;
     for (const auto& child_id : editor_.get_sorted_child_ids_for_parent(r.shape.id)) {
       const ShapeRecord* child = editor_.get_shape(child_id);
       if (child == nullptr || child->isLocked) continue;

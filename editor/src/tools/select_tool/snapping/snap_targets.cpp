@@ -30,7 +30,7 @@ bool is_pointer_slow_for_snapping(const Editor& editor) {
 double snap_threshold(Editor& editor) { return kSnapThresholdPx / editor.camera().zoom_level(); }
 
 std::vector<PagePoint> shape_snap_points(Editor& editor, const ShapeRecord& shape) {
-  const Box local = editor.behaviours().of(shape.type()).local_bounds(editor, shape);
+  const Box local = editor.shape_utils().of(shape.type()).local_bounds(editor, shape);
   const Mat m = editor.get_shape_page_transform(shape.id);
   std::vector<PagePoint> points;
   for (const PagePoint& p : box_snap_points(local)) points.push_back(m.apply(p));

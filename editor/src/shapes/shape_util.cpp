@@ -1,4 +1,4 @@
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 
 #include "editor/editor.hpp"
 #include "shapes/resize_box.hpp"
@@ -24,7 +24,7 @@ Box points_box(std::initializer_list<RecordPoint> points) {
 
 }  // namespace
 
-Box ShapeBehaviour::local_bounds(Editor&, const ShapeRecord& shape) const {
+Box ShapeUtil::local_bounds(Editor&, const ShapeRecord& shape) const {
   return std::visit(
       [&](const auto& p) -> Box {
         using P = std::remove_cvref_t<decltype(p)>;
@@ -60,7 +60,7 @@ Box ShapeBehaviour::local_bounds(Editor&, const ShapeRecord& shape) const {
       shape.props);
 }
 
-std::optional<ShapeRecord> ShapeBehaviour::on_resize(Editor&, const ShapeRecord& initial,
+std::optional<ShapeRecord> ShapeUtil::on_resize(Editor&, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const {
   const auto* before = std::get_if<GeoProps>(&initial.props);
   if (before == nullptr) return std::nullopt;
@@ -70,24 +70,24 @@ std::optional<ShapeRecord> ShapeBehaviour::on_resize(Editor&, const ShapeRecord&
   return out;
 }
 
-bool ShapeBehaviour::can_receive_new_children(const ShapeRecord& shape, std::string_view) const {
+bool ShapeUtil::can_receive_new_children(const ShapeRecord& shape, std::string_view) const {
   return shape.type() == "frame" && !shape.isLocked;
 }
 
-bool ShapeBehaviour::clips_children(const ShapeRecord& shape) const { return shape.type() == "frame"; }
+bool ShapeUtil::clips_children(const ShapeRecord& shape) const { return shape.type() == "frame"; }
 
-ShapeBehaviours::ShapeBehaviours() {
-  for (auto type : registered_shape_types()) by_type_.emplace(std::string(type), std::make_unique<ShapeBehaviour>());
+ShapeUtils::ShapeUtils() {
+  for (auto type : registered_shape_types()) by_type_.emplace(std::string(type), std::make_unique<ShapeUtil>());
 }
 
-const ShapeBehaviour& ShapeBehaviours::of(std::string_view type) const {
+const ShapeUtil& ShapeUtils::of(std::string_view type) const {
   const auto it = by_type_.find(std::string(type));
   if (it == by_type_.end()) throw std::runtime_error("No shape util found for type \"" + std::string(type) + "\"");
   return *it->second;
 }
 
-void ShapeBehaviours::replace(std::string_view type, std::unique_ptr<ShapeBehaviour> behaviour) {
-  by_type_[std::string(type)] = std::move(behaviour);
+void ShapeUtils::replace(std::string_view type, std::unique_ptr<ShapeUtil> util) {
+  by_type_[std::string(type)] = std::move(util);
 }
 
 }  // namespace penvas

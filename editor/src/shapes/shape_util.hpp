@@ -61,9 +61,9 @@ struct ResizeInfo {
 // below apply (sized types use their w and h; arrows and lines their points;
 // freehand strokes and texts, whose geometry needs decoding or measuring,
 // report an empty box at their origin).
-class ShapeBehaviour {
+class ShapeUtil {
  public:
-  virtual ~ShapeBehaviour() = default;
+  virtual ~ShapeUtil() = default;
   // The geometry's bounding box in the shape's own space.
   [[nodiscard]] virtual Box local_bounds(Editor& editor, const ShapeRecord& shape) const;
   // Whether a new shape of `child_type` created over this one becomes its child.
@@ -108,15 +108,15 @@ class ShapeBehaviour {
   }
 };
 
-class ShapeBehaviours {
+class ShapeUtils {
  public:
-  ShapeBehaviours();
+  ShapeUtils();
   // Fails with "No shape util found for type "<type>"" for an unregistered type.
-  [[nodiscard]] const ShapeBehaviour& of(std::string_view type) const;
-  void replace(std::string_view type, std::unique_ptr<ShapeBehaviour> behaviour);
+  [[nodiscard]] const ShapeUtil& of(std::string_view type) const;
+  void replace(std::string_view type, std::unique_ptr<ShapeUtil> util);
 
  private:
-  std::unordered_map<std::string, std::unique_ptr<ShapeBehaviour>> by_type_;
+  std::unordered_map<std::string, std::unique_ptr<ShapeUtil>> by_type_;
 };
 
 }  // namespace penvas
