@@ -79,7 +79,13 @@ Editor& Editor::set_editing_shape(const std::optional<std::string>& id) {
       shape_utils_.of(copy.type()).on_edit_end(*this, copy);
     }
   }
-  if (id && get_shape(*id) != nullptr) select({*id});
+  if (id) {
+    if (const ShapeRecord* started = get_shape(*id)) {
+      select({*id});
+      const ShapeRecord copy = *started;
+      shape_utils_.of(copy.type()).on_edit_start(*this, copy);
+    }
+  }
   return *this;
 }
 

@@ -1,8 +1,6 @@
 #include "editor/editor.hpp"
 #include "editor/json_api_table.hpp"
-#include "shapes/draw/draw_util.hpp"
 #include "shapes/page_rendering.hpp"
-#include "shapes/text/text_util.hpp"
 #include "text/rich_text.hpp"
 
 #include <cstdint>
@@ -65,9 +63,7 @@ Json shape_svg_json(Editor& editor, const Json& args) {
                {"background", svg->background ? Json(*svg->background) : Json(nullptr)},
                {"defs", svg->defs},
                {"fontFaces", svg->font_faces}};
-    if (const auto* draw = dynamic_cast<const DrawShapeUtil*>(&util)) {
-      entry["indicator"] = draw->indicator_path(*shape, context.zoom);
-    }
+    if (auto indicator = util.get_indicator_path(editor, *shape, context.zoom)) entry["indicator"] = std::move(*indicator);
     out[id] = std::move(entry);
   }
   return out;
@@ -112,7 +108,8 @@ void add_shape_handlers(ApiTable& table) {
   table.emplace("getShapeSvg", [](Editor& e, Host&, const Json& a) -> Json { return shape_svg_json(e, a); });
   // A font finished loading: texts measured with its fallback measure again.
   table.emplace("fontsLoaded", [](Editor& e, Host&, const Json&) -> Json {
-    if (const auto* text = dynamic_cast<const TextShapeUtil*>(&e.shape_utils().of("text"))) text->clear_measurements();
+    e.shape_utils().for_each([](const std::string&, const ShapeUtil& util) { util.on_fonts_loaded(); });
+    e.forget_shape_geometry();
     return nullptr;
   });
   table.emplace("setImageAlphaMask", [](Editor& e, Host&, const Json& a) -> Json { return set_image_alpha_mask(e, a); });

@@ -32,6 +32,18 @@ class MarkerUtil : public ShapeUtil {
   std::vector<std::string> fonts_;
 };
 
+// A marker that is still a frame: exports snap to it, back it and cut what it holds.
+class MarkerFrameUtil : public MarkerUtil {
+ public:
+  [[nodiscard]] bool is_frame_like(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] bool provides_background_for_children(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] bool is_export_bounds_container(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] std::optional<std::vector<Vec2>> get_clip_path(Editor&, const ShapeRecord& shape) const override {
+    const auto& props = std::get<FrameProps>(shape.props);
+    return std::vector<Vec2>{{0, 0}, {props.w, 0}, {props.w, props.h}, {0, props.h}};
+  }
+};
+
 class ThrowingUtil : public ShapeUtil {
  public:
   [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor&, const ShapeRecord&,
@@ -43,9 +55,8 @@ class ThrowingUtil : public ShapeUtil {
 class SvgExportTest : public EditorTest {
  protected:
   SvgExportTest() {
-    for (const char* type : {"frame", "geo", "image"}) {
-      editor.shape_utils().replace(type, std::make_unique<MarkerUtil>());
-    }
+    for (const char* type : {"geo", "image"}) editor.shape_utils().replace(type, std::make_unique<MarkerUtil>());
+    editor.shape_utils().replace("frame", std::make_unique<MarkerFrameUtil>());
   }
 
   void frame(const std::string& id, double x, double y, double w, double h) {

@@ -103,7 +103,7 @@ TEST_F(TextShapeTest, ResizingAnEdgeFixesTheWrapWidthAndACornerScales) {
   ResizeInfo edge;
   edge.handle = ResizeHandle::right;
   edge.scale_x = 0.5;
-  edge.initial_bounds = util.local_bounds(editor, initial);
+  edge.initial_bounds = editor.get_shape_local_bounds(initial);
   const auto wrapped = util.on_resize(editor, initial, edge);
   ASSERT_TRUE(wrapped);
   const auto& wp = std::get<TextProps>(wrapped->props);

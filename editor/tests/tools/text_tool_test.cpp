@@ -1,3 +1,4 @@
+#include "geometry/polygon2d.hpp"
 #include "tools/input_test_support.hpp"
 
 namespace penvas::testing {
@@ -7,9 +8,9 @@ namespace {
 class NotingTextUtil : public ShapeUtil {
  public:
   explicit NotingTextUtil(std::vector<std::string>& ended) : ended_(ended) {}
-  Box local_bounds(Editor&, const ShapeRecord& shape) const override {
+  GeometryPtr get_geometry(Editor&, const ShapeRecord& shape) const override {
     const auto& props = std::get<TextProps>(shape.props);
-    return {0, 0, props.w * props.scale, 40};
+    return std::make_shared<Rectangle2d>(Rect2d{0, 0, props.w * props.scale, 40}, true);
   }
   bool can_edit(const ShapeRecord&) const override { return true; }
   void on_edit_end(Editor&, const ShapeRecord& shape) const override { ended_.push_back(shape.id); }
