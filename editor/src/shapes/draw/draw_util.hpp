@@ -34,6 +34,10 @@ class DrawShapeUtil final : public ShapeUtil {
   [[nodiscard]] DisplayValues get_custom_display_values(const ShapeRecord& shape,
                                                         const DisplayContext& context) const override;
   [[nodiscard]] double expand_selection_outline_px(const ShapeRecord& shape) const override;
+  // A dot has nothing to resize or turn, and no box worth outlining.
+  [[nodiscard]] bool hide_resize_handles(const ShapeRecord& shape) const override { return is_dot(shape); }
+  [[nodiscard]] bool hide_rotate_handle(const ShapeRecord& shape) const override { return is_dot(shape); }
+  [[nodiscard]] bool hide_selection_bounds_fg(const ShapeRecord& shape) const override { return is_dot(shape); }
 
   using ShapeUtil::display_values;
   [[nodiscard]] DisplayValues display_values(const ShapeRecord& shape, bool dark_mode) const;

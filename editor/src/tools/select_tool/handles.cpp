@@ -203,6 +203,7 @@ std::optional<SelectionControls> selection_controls(Editor& editor) {
                         !instance.isChangingStyle && !editor.is_readonly();
   const ShapeRecord* only = selected.size() == 1 ? editor.get_shape(selected.front()) : nullptr;
   if (instance.isChangingStyle) out.show_box = false;
+  if (only != nullptr && editor.shape_utils().of(only->type()).hide_selection_bounds_fg(*only)) out.show_box = false;
   if (!controls) return out;
 
   bool locked = false;
