@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -78,5 +79,22 @@ void BM_GetShapeAtPointAfterMove(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GetShapeAtPointAfterMove)->Unit(benchmark::kMicrosecond);
+
+// The pointer wandering over the page: a different point each call, as
+// hovering asks, each shape's geometry built once and then kept.
+void BM_GetShapeAtPointSweep(benchmark::State& state) {
+  penvas::testing::FakeHost host;
+  penvas::Editor editor(host);
+  fill_page(editor);
+  const auto options = penvas::HitTestOptions::with_margin(penvas::kHitTestMargin);
+  std::vector<penvas::PagePoint> points;
+  for (int i = 0; i < 256; ++i) points.push_back({(i * 37) % 1800 + 0.5, (i * 53) % 1100 + 0.5});
+  for (const auto& p : points) benchmark::DoNotOptimize(editor.get_shape_at_point(p, options));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(editor.get_shape_at_point(points[i++ % points.size()], options));
+  }
+}
+BENCHMARK(BM_GetShapeAtPointSweep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -72,6 +72,17 @@ ShapePartial ShapePartial::from_json(const Json& json) {
   return p;
 }
 
+ShapePartial ShapePartial::from_record(const ShapeRecord& record) {
+  ShapePartial partial;
+  partial.id = record.id;
+  partial.type = std::string(record.type());
+  partial.x = record.x;
+  partial.y = record.y;
+  partial.rotation = record.rotation;
+  partial.props = record_to_json(record).at("props");
+  return partial;
+}
+
 Editor::Editor(Host& host, EditorOptions options)
     : host_(host),
       random_(host),
@@ -82,10 +93,12 @@ Editor::Editor(Host& host, EditorOptions options)
       index_(),
       preferences_(host) {
   store_.add_observer(&index_);
+  store_.add_observer(&geometry_);
+  index_.set_frame_like([this](const ShapeRecord& shape) { return shape_utils_.of(shape.type()).is_frame_like(shape); });
   preferences_.on_change([this](const UserPreferences&) {
     if (store_.has("instance:instance")) put_local_user();
   });
-  register_builtin_shapes(behaviours_, options.custom_display_values);
+  register_builtin_shapes(shape_utils_, options.custom_display_values);
   register_reactions();
   if (options.snapshot) {
     run([&] { load_snapshot(*options.snapshot, true); }, {HistoryMode::ignore, std::nullopt});
@@ -99,6 +112,7 @@ Editor::Editor(Host& host, EditorOptions options)
 
 Editor::~Editor() {
   input_.reset();
+  store_.remove_observer(&geometry_);
   store_.remove_observer(&index_);
 }
 

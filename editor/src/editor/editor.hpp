@@ -2,7 +2,8 @@
 
 #include "editor/hit_test.hpp"
 #include "editor/resize_options.hpp"
-#include "editor/shape_behaviour.hpp"
+#include "editor/shape_geometry_cache.hpp"
+#include "shapes/shape_util.hpp"
 #include "editor/shape_index.hpp"
 #include "editor/snap_indicators.hpp"
 #include "editor/transform.hpp"
@@ -57,6 +58,8 @@ struct ShapePartial {
   // From {"id": ..., "type": ..., "x": ..., "props": {...}}; throws
   // std::invalid_argument for fields of the wrong kind.
   [[nodiscard]] static ShapePartial from_json(const Json& json);
+  // Every field of the record (position, rotation and all props).
+  [[nodiscard]] static ShapePartial from_record(const ShapeRecord& record);
 };
 
 // Any subset of an asset's fields (`id` required); `props` and `meta` name
@@ -96,7 +99,7 @@ class Editor {
   [[nodiscard]] Store& store() { return store_; }
   [[nodiscard]] const Store& store() const { return store_; }
   [[nodiscard]] HistoryManager& history() { return history_; }
-  [[nodiscard]] ShapeBehaviours& behaviours() { return behaviours_; }
+  [[nodiscard]] ShapeUtils& shape_utils() { return shape_utils_; }
   [[nodiscard]] const ShapeIndex& shape_index() const { return index_; }
   [[nodiscard]] UserPreferencesStore& user_preferences() { return preferences_; }
 
@@ -240,9 +243,17 @@ class Editor {
   [[nodiscard]] SpatialIndex& spatial_index();
   // The alpha channels the page has handed over for images with see-through pixels.
   [[nodiscard]] ImageAlphaMasks& image_alpha_masks() { return alpha_masks_; }
-  // Whether a point in an image shape's own space misses it: outside the
-  // circle of a round crop, or on a pixel the eye sees through.
-  [[nodiscard]] bool image_misses_point(const ShapeRecord& shape, PagePoint local);
+  // The shape's geometry from its util, in its own space; kept until the
+  // shape's record changes.
+  [[nodiscard]] GeometryPtr get_shape_geometry(const ShapeRecord& shape);
+  // The geometry's bounds.
+  [[nodiscard]] Box get_shape_local_bounds(const ShapeRecord& shape);
+  // Whether the shape's util clips its children to an outline.
+  [[nodiscard]] bool clips_children(const ShapeRecord& shape) {
+    return shape_utils_.of(shape.type()).get_clip_path(*this, shape).has_value();
+  }
+  // Forgets every kept geometry (what they were measured with changed).
+  void forget_shape_geometry() { geometry_.clear(); }
   [[nodiscard]] const DocumentRecord& get_document_settings() const;
   Editor& update_document_settings(const Json& partial);
   [[nodiscard]] bool is_readonly() const { return get_instance_state().isReadonly; }
@@ -323,6 +334,11 @@ class Editor {
   // listeners what they are and marking the document edited.
   void put_new_shapes(std::vector<Record> records);
   void cleanup_after_shape_deletions();
+  // Tells the utils of shapes bound to `target` (arrows' ends) that it changed
+  // or is going, and puts what they change.
+  using BoundShapeHook = std::optional<ShapeRecord> (ShapeUtil::*)(Editor&, const ShapeRecord&,
+                                                                   const ShapeRecord&) const;
+  void tell_bound_shapes(const ShapeRecord& target, BoundShapeHook hook);
   void normalise_selection(const InstancePageStateRecord& state);
   [[nodiscard]] Json session_state_snapshot() const;
   void apply_session_state(const Json& session, bool force);
@@ -335,7 +351,8 @@ class Editor {
   Store store_;
   HistoryManager history_;
   ShapeIndex index_;
-  ShapeBehaviours behaviours_;
+  ShapeGeometryCache geometry_;
+  ShapeUtils shape_utils_;
   UserPreferencesStore preferences_;
   bool ignore_shape_lock_ = false;
   int run_depth_ = 0;

@@ -50,7 +50,7 @@ Editor& Editor::set_cursor(std::string_view type, double rotation) {
 
 bool Editor::can_edit_shape(const ShapeRecord& shape) const {
   if (is_readonly() || shape.isLocked || has_locked_ancestor(shape)) return false;
-  return behaviours_.of(shape.type()).can_edit(shape);
+  return shape_utils_.of(shape.type()).can_edit(shape);
 }
 
 const std::optional<std::string>& Editor::get_editing_shape_id() const {
@@ -72,14 +72,20 @@ Editor& Editor::set_editing_shape(const std::optional<std::string>& id) {
       },
       {HistoryMode::ignore, std::nullopt});
   // The edit of the previous shape is over before anything else happens to
-  // the page (its behaviour may delete it).
+  // the page (its util may delete it).
   if (previous) {
     if (const ShapeRecord* old = get_shape(*previous)) {
       const ShapeRecord copy = *old;
-      behaviours_.of(copy.type()).on_edit_end(*this, copy);
+      shape_utils_.of(copy.type()).on_edit_end(*this, copy);
     }
   }
-  if (id && get_shape(*id) != nullptr) select({*id});
+  if (id) {
+    if (const ShapeRecord* started = get_shape(*id)) {
+      select({*id});
+      const ShapeRecord copy = *started;
+      shape_utils_.of(copy.type()).on_edit_start(*this, copy);
+    }
+  }
   return *this;
 }
 

@@ -21,7 +21,7 @@ std::optional<Box> intersection(const Box& a, const Box& b) {
 std::optional<Box> visible_area(Editor& editor, const ShapeRecord& frame) {
   std::optional<Box> area = editor.get_shape_page_bounds(frame.id);
   for (const ShapeRecord* a = editor.get_shape(frame.parentId); a != nullptr && area; a = editor.get_shape(a->parentId)) {
-    if (!editor.behaviours().of(a->type()).clips_children(*a)) continue;
+    if (!editor.clips_children(*a)) continue;
     const auto bounds = editor.get_shape_page_bounds(a->id);
     area = bounds ? intersection(*area, *bounds) : std::nullopt;
   }
@@ -35,7 +35,7 @@ bool overlaps_area(Editor& editor, const std::string& id, const ShapeRecord& fra
 }
 
 bool is_frame(Editor& editor, const ShapeRecord* shape) {
-  return shape != nullptr && editor.behaviours().of(shape->type()).clips_children(*shape);
+  return shape != nullptr && editor.shape_utils().of(shape->type()).is_frame_like(*shape);
 }
 
 }  // namespace
@@ -62,6 +62,7 @@ Editor& Editor::recheck_frame_membership(const std::vector<std::string>& moved_i
       if (is_frame(*this, parent)) {
         // Locked frames keep what they hold.
         if (parent->isLocked || overlaps_area(*this, id, *parent)) continue;
+        if (!shape_utils_.of(parent->type()).can_remove_children_of_type(*parent, shape->type())) continue;
         const std::string above = parent->index;
         reparent_shapes({id}, parent->parentId, above);
         homeless.push_back(id);
@@ -79,7 +80,7 @@ Editor& Editor::recheck_frame_membership(const std::vector<std::string>& moved_i
       for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
         if (*it == id) continue;
         const ShapeRecord* frame = get_shape(*it);
-        if (!is_frame(*this, frame) || !behaviours_.of(frame->type()).can_receive_new_children(*frame, shape->type())) {
+        if (!is_frame(*this, frame) || !shape_utils_.of(frame->type()).can_receive_new_children_of_type(*frame, shape->type())) {
           continue;
         }
         if (!overlaps_area(*this, id, *frame)) continue;

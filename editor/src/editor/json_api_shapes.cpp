@@ -1,9 +1,7 @@
 #include "editor/api_canvas.hpp"
 #include "editor/editor.hpp"
 #include "editor/json_api_table.hpp"
-#include "shapes/draw/draw_util.hpp"
 #include "shapes/page_rendering.hpp"
-#include "shapes/text/text_util.hpp"
 #include "text/rich_text.hpp"
 
 #include <cstdint>
@@ -44,13 +42,13 @@ ShapeSvgs shape_svgs(Editor& editor, const std::vector<std::string>& ids, double
     auto& entry = out[id];
     const ShapeRecord* shape = editor.get_shape(id);
     if (shape == nullptr) continue;
-    const ShapeBehaviour& behaviour = editor.behaviours().of(shape->type());
-    auto svg = behaviour.to_svg(editor, *shape, context);
+    const ShapeUtil& util = editor.shape_utils().of(shape->type());
+    auto svg = util.to_svg(editor, *shape, context);
     if (!svg) continue;
     ShapeSvgValue value{std::move(svg->markup), std::move(svg->background), std::move(svg->defs),
                         std::move(svg->font_faces), {}};
-    if (const auto* draw = dynamic_cast<const DrawShapeUtil*>(&behaviour)) {
-      value.indicator.value = draw->indicator_path(*shape, context.zoom);
+    if (auto indicator = util.get_indicator_path(editor, *shape, context.zoom)) {
+      value.indicator.value = std::move(*indicator);
     }
     entry = std::move(value);
   }
@@ -116,7 +114,8 @@ void add_shape_handlers(ApiTable& t) {
   });
   // A font finished loading: texts measured with its fallback measure again.
   add_method(t, "fontsLoaded", [](Editor& e, const NoArgs&) {
-    if (const auto* text = dynamic_cast<const TextShapeUtil*>(&e.behaviours().of("text"))) text->clear_measurements();
+    e.shape_utils().for_each([](const std::string&, const ShapeUtil& util) { util.on_fonts_loaded(); });
+    e.forget_shape_geometry();
   });
   add_method(t, "setImageAlphaMask", [](Editor& e, const AlphaMaskArgs& a) {
     const auto side = [](int value, const char* key) {

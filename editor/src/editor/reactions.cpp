@@ -17,6 +17,7 @@ void Editor::register_reactions() {
   shapes.after_change.push_back([this](const RecordPtr& before, const RecordPtr& after, ChangeSource) {
     const auto* old_shape = as<ShapeRecord>(before);
     const auto* new_shape = as<ShapeRecord>(after);
+    tell_bound_shapes(*new_shape, &ShapeUtil::on_bound_shape_changed);
     if (old_shape->parentId == new_shape->parentId) return;
     if (old_shape->parentId.starts_with("shape:")) touched_parents_.insert(old_shape->parentId);
     if (new_shape->parentId.starts_with("shape:")) touched_parents_.insert(new_shape->parentId);
@@ -46,6 +47,7 @@ void Editor::register_reactions() {
     const auto* shape = as<ShapeRecord>(record);
     deleted_shapes_.insert(shape->id);
     if (shape->parentId.starts_with("shape:")) touched_parents_.insert(shape->parentId);
+    tell_bound_shapes(*shape, &ShapeUtil::on_bound_shape_deleted);
     const auto& bindings = index_.bindings_of(shape->id);
     if (!bindings.empty()) store_.remove(std::vector<std::string>(bindings.begin(), bindings.end()));
   });
@@ -112,7 +114,7 @@ void Editor::register_reactions() {
     touched_parents_.clear();
     for (const auto& parent_id : parents) {
       const ShapeRecord* group = get_shape(parent_id);
-      if (group == nullptr || group->type() != "group") continue;
+      if (group == nullptr || !shape_utils_.of(group->type()).is_group_like(*group)) continue;
       const auto children = get_sorted_child_ids_for_parent(parent_id);
       if (children.empty()) {
         store_.remove({parent_id});
@@ -123,6 +125,20 @@ void Editor::register_reactions() {
       }
     }
   });
+}
+
+void Editor::tell_bound_shapes(const ShapeRecord& target, BoundShapeHook hook) {
+  const auto& bindings = index_.bindings_of(target.id);
+  if (bindings.empty()) return;
+  std::vector<Record> changed;
+  for (const auto& binding_id : bindings) {
+    const auto* binding = store_.get_as<BindingRecord>(binding_id);
+    if (binding == nullptr || binding->toId != target.id) continue;
+    const ShapeRecord* bound = get_shape(binding->fromId);
+    if (bound == nullptr) continue;
+    if (auto next = (shape_utils_.of(bound->type()).*hook)(*this, *bound, target)) changed.emplace_back(std::move(*next));
+  }
+  if (!changed.empty()) store_.put(std::move(changed));
 }
 
 void Editor::cleanup_after_shape_deletions() {
@@ -176,7 +192,7 @@ void Editor::normalise_selection(const InstancePageStateRecord& state) {
       std::vector<std::string> groups;
       const ShapeRecord* shape = get_shape(id);
       for (const ShapeRecord* a = shape ? get_shape(shape->parentId) : nullptr; a != nullptr; a = get_shape(a->parentId)) {
-        if (a->type() == "group") groups.push_back(a->id);
+        if (shape_utils_.of(a->type()).is_group_like(*a)) groups.push_back(a->id);
       }
       if (first) {
         common = groups.empty() ? std::nullopt : std::optional<std::string>(groups.front());
@@ -188,7 +204,7 @@ void Editor::normalise_selection(const InstancePageStateRecord& state) {
         const ShapeRecord* c = get_shape(*common);
         std::optional<std::string> up;
         for (const ShapeRecord* a = c ? get_shape(c->parentId) : nullptr; a != nullptr; a = get_shape(a->parentId)) {
-          if (a->type() == "group") {
+          if (shape_utils_.of(a->type()).is_group_like(*a)) {
             up = a->id;
             break;
           }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 #include "editor/transform.hpp"
 #include "geometry/spaces.hpp"
 #include "geometry/vec2.hpp"

@@ -30,17 +30,6 @@ PagePoint scale_page_point(PagePoint p, PagePoint origin, Vec2 scale, double axi
 
 PagePoint box_centre(const Box& b) { return {b.x + b.w / 2, b.y + b.h / 2}; }
 
-ShapePartial partial_of(const ShapeRecord& record) {
-  ShapePartial partial;
-  partial.id = record.id;
-  partial.type = std::string(record.type());
-  partial.x = record.x;
-  partial.y = record.y;
-  partial.rotation = record.rotation;
-  partial.props = record_to_json(record).at("props");
-  return partial;
-}
-
 }  // namespace
 
 Editor& Editor::resize_shape(const std::string& id, Vec2 scale, const ResizeShapeOptions& options) {
@@ -50,8 +39,8 @@ Editor& Editor::resize_shape(const std::string& id, Vec2 scale, const ResizeShap
   scale = {finite_or_one(scale.x), finite_or_one(scale.y)};
 
   const ShapeRecord initial = options.initial_shape.value_or(*current);
-  const ShapeBehaviour& util = behaviours_.of(initial.type());
-  const Box bounds = options.initial_bounds.value_or(util.local_bounds(*this, initial));
+  const ShapeUtil& util = shape_utils_.of(initial.type());
+  const Box bounds = options.initial_bounds.value_or(get_shape_local_bounds(initial));
   const Mat page_transform = options.initial_page_transform.value_or(get_shape_page_transform(id));
   const double page_rotation = page_transform.rotation();
   const PagePoint initial_page_centre = page_transform.apply(box_centre(bounds));
@@ -96,7 +85,7 @@ Editor& Editor::resize_shape(const std::string& id, Vec2 scale, const ResizeShap
       }
       const PagePoint target = scale_page_point(initial_page_centre, origin, scale, axis);
       const Mat now = get_shape_page_transform(id);
-      const PagePoint centre_now = now.apply(box_centre(behaviours_.of(resized->type()).local_bounds(*this, *resized)));
+      const PagePoint centre_now = now.apply(box_centre(get_shape_local_bounds(*resized)));
       const PagePoint origin_now = now.apply({0, 0});
       const PagePoint moved = parent_inverse.apply(
           {origin_now.x + target.x - centre_now.x, origin_now.y + target.y - centre_now.y});
@@ -130,7 +119,7 @@ Editor& Editor::resize_shape(const std::string& id, Vec2 scale, const ResizeShap
     info.new_x = new_origin.x;
     info.new_y = new_origin.y;
     if (const auto resized = util.on_resize(*this, initial, info)) {
-      update_shapes({partial_of(*resized)});
+      update_shapes({ShapePartial::from_record(*resized)});
       return;
     }
     // A type without a resize rule follows the scaled centre of its bounds.

@@ -127,7 +127,7 @@ const ShapeRecord* Editor::get_outermost_selectable_shape(const ShapeRecord& sha
   const ShapeRecord* outermost = &shape;
   for (const ShapeRecord* a = get_shape(shape.parentId); a != nullptr; a = get_shape(a->parentId)) {
     if (focused && a->id == *focused) break;
-    if (a->type() == "group") outermost = a;
+    if (shape_utils_.of(a->type()).is_group_like(*a)) outermost = a;
   }
   return outermost;
 }

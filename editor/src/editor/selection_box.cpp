@@ -54,7 +54,7 @@ std::optional<RotatedBox> rotated_page_bounds(Editor& editor, const std::vector<
   for (const auto& id : ids) {
     const ShapeRecord* shape = editor.get_shape(id);
     if (shape == nullptr) continue;
-    const Box local = editor.behaviours().of(shape->type()).local_bounds(editor, *shape);
+    const Box local = editor.get_shape_local_bounds(*shape);
     const Mat m = editor.get_shape_page_transform(id);
     for (const PagePoint corner : {PagePoint{local.x, local.y}, PagePoint{local.x + local.w, local.y},
                                    PagePoint{local.x + local.w, local.y + local.h}, PagePoint{local.x, local.y + local.h}}) {

@@ -30,7 +30,7 @@ void ShapeIndex::on_records_added(const std::vector<RecordPtr>& records) {
   for (const auto& record : records) {
     if (const auto* shape = as<ShapeRecord>(record)) {
       by_parent[shape->parentId].push_back(shape);
-      if (shape->type() == "frame") frames_.insert(shape->id);
+      if (is_frame_like_ && is_frame_like_(*shape)) frames_.insert(shape->id);
     } else if (const auto* binding = as<BindingRecord>(record)) {
       binding_changed(nullptr, binding);
     }
@@ -81,7 +81,7 @@ void ShapeIndex::shape_changed(const ShapeRecord* before, const ShapeRecord* aft
   if (after) {
     auto& siblings = children_[after->parentId];
     siblings.emplace_hint(siblings.end(), after->index, after->id);
-    if (after->type() == "frame") frames_.insert(after->id);
+    if (is_frame_like_ && is_frame_like_(*after)) frames_.insert(after->id);
     if (!before || before->parentId != after->parentId) {
       const std::string* page = nullptr;
       if (after->parentId.starts_with("page:")) {

@@ -2,6 +2,7 @@
 
 #include "store/store.hpp"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -31,7 +32,9 @@ class ShapeIndex final : public RecordObserver {
   [[nodiscard]] const std::unordered_set<std::string>& shapes_on_page(const std::string& page_id) const;
   [[nodiscard]] const std::string* page_of(const std::string& shape_id) const;
   [[nodiscard]] const std::unordered_set<std::string>& bindings_of(const std::string& shape_id) const;
+  // The frame-like shapes (the predicate's answer, asked when a shape arrives).
   [[nodiscard]] const std::unordered_set<std::string>& frames() const { return frames_; }
+  void set_frame_like(std::function<bool(const ShapeRecord&)> is_frame_like) { is_frame_like_ = std::move(is_frame_like); }
 
  private:
   void shape_changed(const ShapeRecord* before, const ShapeRecord* after);
@@ -43,6 +46,7 @@ class ShapeIndex final : public RecordObserver {
   std::unordered_map<std::string, std::unordered_set<std::string>> page_shapes_;
   std::unordered_map<std::string, std::unordered_set<std::string>> bindings_;
   std::unordered_set<std::string> frames_;
+  std::function<bool(const ShapeRecord&)> is_frame_like_;
 };
 
 }  // namespace penvas

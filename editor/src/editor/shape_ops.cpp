@@ -90,7 +90,7 @@ Mat Editor::get_shape_page_transform(std::string_view id) const {
 std::optional<Box> Editor::get_shape_page_bounds(std::string_view id) {
   const ShapeRecord* shape = get_shape(id);
   if (shape == nullptr) return std::nullopt;
-  const Box local = behaviours_.of(shape->type()).local_bounds(*this, *shape);
+  const Box local = get_shape_local_bounds(*shape);
   const Mat m = get_shape_page_transform(id);
   const PagePoint corners[4] = {m.apply({local.x, local.y}), m.apply({local.x + local.w, local.y}),
                                 m.apply({local.x + local.w, local.y + local.h}), m.apply({local.x, local.y + local.h})};
@@ -112,8 +112,7 @@ bool Editor::has_locked_ancestor(const ShapeRecord& shape) const {
 }
 
 bool Editor::point_in_shape(const ShapeRecord& shape, PagePoint point) const {
-  const Box local =
-      behaviours_.of(shape.type()).local_bounds(const_cast<Editor&>(*this), shape);  // measuring may ask the host
+  const Box local = const_cast<Editor&>(*this).get_shape_local_bounds(shape);  // measuring may ask the host
   const PagePoint p = get_shape_page_transform(shape.id).inverted().apply(point);
   return p.x >= local.x && p.x <= local.x + local.w && p.y >= local.y && p.y <= local.y + local.h;
 }
@@ -126,14 +125,14 @@ const ShapeRecord* Editor::topmost_container_at(PagePoint point, std::string_vie
     const std::string* on = index_.page_of(id);
     if (on == nullptr || *on != page) continue;
     const ShapeRecord* shape = get_shape(id);
-    if (shape == nullptr || !behaviours_.of(shape->type()).can_receive_new_children(*shape, child_type)) continue;
+    if (shape == nullptr || !shape_utils_.of(shape->type()).can_receive_new_children_of_type(*shape, child_type)) continue;
     if (!point_in_shape(*shape, point)) continue;
     // Ancestors that clip their children hide the parts of it outside them.
     std::vector<std::string> path{shape->index};
     bool clipped = false;
     for (const ShapeRecord* a = get_shape(shape->parentId); a != nullptr; a = get_shape(a->parentId)) {
       path.push_back(a->index);
-      if (behaviours_.of(a->type()).clips_children(*a) && !point_in_shape(*a, point)) clipped = true;
+      if (const_cast<Editor&>(*this).clips_children(*a) && !point_in_shape(*a, point)) clipped = true;
     }
     if (clipped) continue;
     std::reverse(path.begin(), path.end());
@@ -176,7 +175,7 @@ Editor& Editor::create_shapes(const std::vector<ShapePartial>& partials) {
     records.reserve(partials.size());
     for (std::size_t i = 0; i < partials.size(); ++i) {
       const ShapePartial& p = partials[i];
-      const ShapeBehaviour& behaviour = behaviours_.of(p.type);
+      const ShapeUtil& util = shape_utils_.of(p.type);
       ShapeRecord shape;
       shape.id = ids[i];
       shape.x = p.x.value_or(0);
@@ -201,6 +200,7 @@ Editor& Editor::create_shapes(const std::vector<ShapePartial>& partials) {
       last_index[parent] = shape.index;
       if (shape.index.empty()) throw std::runtime_error("no index!");
       shape.props = *default_shape_props(p.type);
+      if (const auto defaults = util.get_default_props()) apply_props_patch(shape.props, *defaults, p.type);
       for (const auto& binding : style_props_for(p.type)) {
         const auto it = instance.stylesForNextShape.find(std::string(style::id_of(binding.property)));
         if (it != instance.stylesForNextShape.end()) set_string_prop(shape.props, binding.key, it->second);
@@ -209,7 +209,7 @@ Editor& Editor::create_shapes(const std::vector<ShapePartial>& partials) {
       shape.opacity = p.opacity.value_or(instance.opacityForNextShape);
       shape.isLocked = p.isLocked.value_or(false);
       shape.meta.value = p.meta.is_object() ? p.meta : Json::object();
-      if (auto replaced = behaviour.on_before_create(*this, shape)) shape = std::move(*replaced);
+      if (auto replaced = util.on_before_create(*this, shape)) shape = std::move(*replaced);
       records.emplace_back(std::move(shape));
     }
     put_new_shapes(std::move(records));
@@ -258,7 +258,7 @@ Editor& Editor::update_shapes(const std::vector<ShapePartial>& partials) {
       apply_props_patch(next.props, p.props, std::string(current->type()));
       for (const auto& [key, value] : p.meta.items()) next.meta.value[key] = value;
       if (next == *current) continue;
-      if (auto adjusted = behaviours_.of(next.type()).on_before_update(*this, *current, next)) {
+      if (auto adjusted = shape_utils_.of(next.type()).on_before_update(*this, *current, next)) {
         next = std::move(*adjusted);
       }
       updates.emplace_back(std::move(next));

@@ -35,33 +35,35 @@ void SpatialIndex::remove(const std::string& id) {
   const auto it = entries_.find(id);
   if (it == entries_.end()) return;
   if (it->second.wide) wide_.erase(id);
+  const Node* node = &*it;
   for (const std::int64_t key : it->second.cells) {
     auto cell = cells_.find(key);
     if (cell == cells_.end()) continue;
-    auto& ids = cell->second;
-    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
-    if (ids.empty()) cells_.erase(cell);
+    auto& nodes = cell->second;
+    nodes.erase(std::remove(nodes.begin(), nodes.end(), node), nodes.end());
+    if (nodes.empty()) cells_.erase(cell);
   }
   entries_.erase(it);
 }
 
 void SpatialIndex::insert(const std::string& id, const Box& bounds) {
-  Entry entry{bounds, {}, false};
+  const auto [it, inserted] = entries_.emplace(id, Entry{bounds, {}, false});
+  if (!inserted) return;
+  Entry& entry = it->second;
   const std::int64_t x0 = cell_of(bounds.x), x1 = cell_of(bounds.x + bounds.w);
   const std::int64_t y0 = cell_of(bounds.y), y1 = cell_of(bounds.y + bounds.h);
   if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells) {
     entry.wide = true;
     wide_.insert(id);
-  } else {
-    for (std::int64_t cx = x0; cx <= x1; ++cx) {
-      for (std::int64_t cy = y0; cy <= y1; ++cy) {
-        const std::int64_t key = cell_key(cx, cy);
-        entry.cells.push_back(key);
-        cells_[key].push_back(id);
-      }
+    return;
+  }
+  for (std::int64_t cx = x0; cx <= x1; ++cx) {
+    for (std::int64_t cy = y0; cy <= y1; ++cy) {
+      const std::int64_t key = cell_key(cx, cy);
+      entry.cells.push_back(key);
+      cells_[key].push_back(&*it);
     }
   }
-  entries_.emplace(id, std::move(entry));
 }
 
 void SpatialIndex::refresh() {
@@ -105,23 +107,25 @@ std::vector<std::string> SpatialIndex::shapes_in(const Box& box) {
   std::vector<std::string> out;
   const std::int64_t x0 = cell_of(box.x), x1 = cell_of(box.x + box.w);
   const std::int64_t y0 = cell_of(box.y), y1 = cell_of(box.y + box.h);
-  std::unordered_set<std::string> seen;
-  const auto consider = [&](const std::string& id) {
-    const auto it = entries_.find(id);
-    if (it != entries_.end() && overlaps(it->second.bounds, box) && seen.insert(id).second) out.push_back(id);
+  // A shape spanning several of the cells is met once per cell.
+  std::unordered_set<const Node*> seen;
+  const auto consider = [&](const Node* node) {
+    if (overlaps(node->second.bounds, box) && seen.insert(node).second) out.push_back(node->first);
   };
   if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells) {
-    for (const auto& [id, entry] : entries_) consider(id);
+    for (const auto& node : entries_) consider(&node);
     return out;
   }
   for (std::int64_t cx = x0; cx <= x1; ++cx) {
     for (std::int64_t cy = y0; cy <= y1; ++cy) {
       const auto cell = cells_.find(cell_key(cx, cy));
       if (cell == cells_.end()) continue;
-      for (const auto& id : cell->second) consider(id);
+      for (const Node* node : cell->second) consider(node);
     }
   }
-  for (const auto& id : wide_) consider(id);
+  for (const auto& id : wide_) {
+    if (const auto it = entries_.find(id); it != entries_.end()) consider(&*it);
+  }
   return out;
 }
 

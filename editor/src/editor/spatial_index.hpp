@@ -47,9 +47,13 @@ class SpatialIndex final : public RecordObserver {
   void remove(const std::string& id);
   [[nodiscard]] static std::int64_t cell_key(std::int64_t cx, std::int64_t cy) { return (cx << 32) ^ (cy & 0xffffffff); }
 
+  // The map's nodes stay put until erased, so the cells can point at them
+  // and a query reads each candidate's bounds without looking its id up.
+  using Node = std::pair<const std::string, Entry>;
+
   Editor& editor_;
   std::unordered_map<std::string, Entry> entries_;
-  std::unordered_map<std::int64_t, std::vector<std::string>> cells_;
+  std::unordered_map<std::int64_t, std::vector<const Node*>> cells_;
   // Shapes too large for the grid: tested one by one.
   std::unordered_set<std::string> wide_;
   std::unordered_set<std::string> dirty_;

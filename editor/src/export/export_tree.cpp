@@ -5,19 +5,10 @@
 namespace penvas {
 namespace {
 
-// Frames bound what they hold: the export box snaps to them, and their
-// children draw above their background layer.
-bool is_frame(const ShapeRecord& shape) { return shape.type() == "frame"; }
-bool is_export_bounds_container(const ShapeRecord& shape) {
-  return is_frame(shape) || shape.type() == "image";
-}
-
-Polygon page_outline(const Box& local, const Mat& m) {
+Polygon page_outline(const std::vector<Vec2>& local, const Mat& m) {
   Polygon outline;
-  for (const PagePoint corner : {PagePoint{local.x, local.y}, PagePoint{local.x + local.w, local.y},
-                                 PagePoint{local.x + local.w, local.y + local.h},
-                                 PagePoint{local.x, local.y + local.h}}) {
-    const PagePoint p = m.apply(corner);
+  for (const Vec2 corner : local) {
+    const PagePoint p = m.apply({corner.x, corner.y});
     outline.push_back({p.x, p.y});
   }
   return outline;
@@ -27,15 +18,14 @@ ExportNode node_of(Editor& editor, const ShapeRecord& shape, int depth) {
   ExportNode node;
   node.id = shape.id;
   node.opacity = shape.opacity;
-  node.provides_background_for_children = is_frame(shape);
-  node.is_export_bounds_container = is_export_bounds_container(shape);
+  const ShapeUtil& util = editor.shape_utils().of(shape.type());
+  node.provides_background_for_children = util.provides_background_for_children(shape);
+  node.is_export_bounds_container = util.is_export_bounds_container(shape);
   if (const auto bounds = editor.get_shape_page_bounds(shape.id)) {
     node.page_bounds = PageBox{bounds->x, bounds->y, bounds->w, bounds->h};
   }
-  const ShapeBehaviour& behaviour = editor.behaviours().of(shape.type());
-  if (behaviour.clips_children(shape)) {
-    node.clip_outline =
-        page_outline(behaviour.local_bounds(editor, shape), editor.get_shape_page_transform(shape.id));
+  if (const auto clip = util.get_clip_path(editor, shape)) {
+    node.clip_outline = page_outline(*clip, editor.get_shape_page_transform(shape.id));
   }
   // A parent cycle in a damaged document must not recurse without end.
   if (depth > 1000) return node;

@@ -75,7 +75,7 @@ std::optional<SvgExport> export_svg(Editor& editor, std::vector<std::string> ids
   const std::vector<ExportPage> pages = export_pages(editor);
   const std::vector<RenderingEntry> list = rendering_list(pages, ids);
   const ShapeRecord* first = ids.size() == 1 ? editor.get_shape(ids.front()) : nullptr;
-  const bool single_frame = first != nullptr && first->type() == "frame";
+  const bool single_frame = first != nullptr && editor.shape_utils().of(first->type()).is_frame_like(*first);
 
   const std::vector<ExportBoxItem> items = export_box_items(list);
   const auto box = compute_export_box(
@@ -109,7 +109,7 @@ std::optional<SvgExport> export_svg(Editor& editor, std::vector<std::string> ids
     if (shape == nullptr) continue;
     std::optional<ShapeSvg> svg;
     try {
-      svg = editor.behaviours().of(shape->type()).to_svg(editor, *shape, context);
+      svg = editor.shape_utils().of(shape->type()).to_svg(editor, *shape, context);
     } catch (const std::exception& error) {
       editor.host().log_warning(std::string("Export: could not draw ") + shape->id + ": " + error.what());
       continue;

@@ -1,43 +1,48 @@
 #include "shapes/builtin_shapes.hpp"
 
-#include "editor/shape_behaviour.hpp"
+#include "shapes/arrow/arrow_util.hpp"
 #include "shapes/draw/draw_util.hpp"
 #include "shapes/frame/frame_util.hpp"
+#include "shapes/geo/geo_util.hpp"
+#include "shapes/group/group_util.hpp"
 #include "shapes/image/image_util.hpp"
+#include "shapes/line/line_util.hpp"
+#include "shapes/note/note_util.hpp"
+#include "shapes/shape_util.hpp"
 #include "shapes/text/text_util.hpp"
+#include "shapes/video/video_util.hpp"
 
 #include <stdexcept>
 
 namespace penvas {
 
-namespace {
+void register_builtin_shapes(ShapeUtils& utils, const Json& custom_display_values) {
+  utils.replace("arrow", std::make_unique<ArrowShapeUtil>());
+  utils.replace("draw", std::make_unique<DrawShapeUtil>());
+  utils.replace("frame", std::make_unique<FrameShapeUtil>());
+  utils.replace("geo", std::make_unique<GeoShapeUtil>());
+  utils.replace("group", std::make_unique<GroupShapeUtil>());
+  utils.replace("image", std::make_unique<ImageShapeUtil>());
+  utils.replace("line", std::make_unique<LineShapeUtil>());
+  utils.replace("note", std::make_unique<NoteShapeUtil>());
+  utils.replace("text", std::make_unique<TextShapeUtil>());
+  utils.replace("video", std::make_unique<VideoShapeUtil>());
 
-// The stroke widths configured for `type`, if any.
-std::optional<StrokeWidthTable> custom_stroke_widths(const Json& custom, const char* type) {
-  if (custom.is_null()) return std::nullopt;
-  if (!custom.is_object()) throw std::invalid_argument("customDisplayValues must be an object");
-  const auto for_type = custom.find(type);
-  if (for_type == custom.end() || for_type->is_null()) return std::nullopt;
-  if (!for_type->is_object()) {
-    throw std::invalid_argument(std::string("customDisplayValues.") + type + " must be an object");
+  // {"<type>": {<display values>}}: each type's configured values.
+  if (custom_display_values.is_null()) return;
+  if (!custom_display_values.is_object()) throw std::invalid_argument("customDisplayValues must be an object");
+  for (const auto& [type, values] : custom_display_values.items()) {
+    if (values.is_null()) continue;
+    const std::string at = "customDisplayValues." + type;
+    if (!values.is_object()) throw std::invalid_argument(at + " must be an object");
+    try {
+      utils.configure(type, Json{{"displayValues", values}});
+    } catch (const std::invalid_argument& error) {
+      throw std::invalid_argument(at + "." + error.what());
+    } catch (const std::runtime_error& error) {
+      throw std::invalid_argument(at + ": " + error.what());
+    }
   }
-  const auto widths = for_type->find("strokeWidth");
-  if (widths == for_type->end() || widths->is_null()) return std::nullopt;
-  auto table = widths->is_object() ? stroke_width_table_from_json(*widths) : std::nullopt;
-  if (!table) {
-    throw std::invalid_argument(std::string("customDisplayValues.") + type +
-                                ".strokeWidth must map sizes to positive numbers");
-  }
-  return table;
-}
-
-}  // namespace
-
-void register_builtin_shapes(ShapeBehaviours& behaviours, const Json& custom_display_values) {
-  behaviours.replace("frame", std::make_unique<FrameShapeUtil>());
-  behaviours.replace("image", std::make_unique<ImageShapeUtil>());
-  behaviours.replace("text", std::make_unique<TextShapeUtil>());
-  behaviours.replace("draw", std::make_unique<DrawShapeUtil>(custom_stroke_widths(custom_display_values, "draw")));
 }
 
 }  // namespace penvas

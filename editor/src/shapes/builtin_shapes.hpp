@@ -4,11 +4,11 @@
 
 namespace penvas {
 
-class ShapeBehaviours;
+class ShapeUtils;
 
 // Installs the shape utils this build has over the defaults.
 // `custom_display_values` is the editor option of that name; throws
 // std::invalid_argument for a value it cannot use.
-void register_builtin_shapes(ShapeBehaviours& behaviours, const Json& custom_display_values = Json::object());
+void register_builtin_shapes(ShapeUtils& utils, const Json& custom_display_values = Json::object());
 
 }  // namespace penvas

@@ -18,9 +18,9 @@ struct Walker {
     for (const auto& [index, id] : editor.shape_index().children_of(parent_id)) {
       const ShapeRecord* shape = editor.get_shape(id);
       if (shape == nullptr) continue;
-      const ShapeBehaviour& behaviour = editor.behaviours().of(shape->type());
+      const ShapeUtil& util = editor.shape_utils().of(shape->type());
       const Mat transform = parent.then(Mat::translate_rotate(shape->x, shape->y, shape->rotation));
-      const Box local = behaviour.local_bounds(editor, *shape);
+      const Box local = editor.get_shape_local_bounds(*shape);
       const PagePoint corners[4] = {transform.apply({local.x, local.y}),
                                     transform.apply({local.x + local.w, local.y}),
                                     transform.apply({local.x + local.w, local.y + local.h}),
@@ -36,14 +36,14 @@ struct Walker {
       out.push_back({shape, shape_opacity, transform, Box{min_x, min_y, max_x - min_x, max_y - min_y}, clip});
 
       if (editor.shape_index().children_of(id).empty()) continue;
-      if (behaviour.clips_children(*shape)) {
-        std::vector<Vec2> own;
-        own.reserve(4);
-        for (const auto& c : corners) own.push_back({c.x, c.y});
+      if (auto own = util.get_clip_path(editor, *shape)) {
+        for (Vec2& p : *own) {
+          const PagePoint on_page = transform.apply({p.x, p.y});
+          p = {on_page.x, on_page.y};
+        }
         // Nested clips narrow: a grandchild shows only where every clipping
         // ancestor overlaps.
-        children(id, shape_opacity, transform,
-                 clip ? std::optional<std::vector<Vec2>>(clipped_to_convex(*clip, own)) : std::optional(own));
+        children(id, shape_opacity, transform, clip ? std::optional(clipped_to_convex(*clip, *own)) : own);
       } else {
         children(id, shape_opacity, transform, clip);
       }

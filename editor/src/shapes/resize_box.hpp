@@ -4,7 +4,7 @@
 // scale factors, flips through negative factors, a minimum size that keeps
 // the edge opposite the dragged handle in place.
 
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 #include "geometry/vec2.hpp"
 
 #include <variant>

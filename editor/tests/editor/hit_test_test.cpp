@@ -89,5 +89,24 @@ TEST_F(HitTest, FollowsShapesThatMoveWithTheirParent) {
   EXPECT_EQ(at(1120, 120), "none");
 }
 
+// The geometry is kept per shape: it must be the record's of the moment,
+// after an edit and after the edit is undone.
+TEST_F(HitTest, AStrokesKeptGeometryFollowsItsRecordThroughUndo) {
+  stroke("shape:s", {{0, 0, 0.5}, {200, 0, 0.5}});
+  EXPECT_EQ(at(100, 5), "shape:s");
+  editor.mark_history_stopping_point("turn");
+  ShapePartial turned;
+  turned.id = "shape:s";
+  turned.type = "draw";
+  const std::string down = encode_points(std::vector<InkPoint>{{0, 0, 0.5}, {0, 200, 0.5}});
+  turned.props = {{"segments", Json::array({{{"type", "free"}, {"path", down}}})}};
+  editor.update_shape(turned);
+  EXPECT_EQ(at(100, 5), "none");
+  EXPECT_EQ(at(5, 100), "shape:s");
+  editor.undo();
+  EXPECT_EQ(at(100, 5), "shape:s");
+  EXPECT_EQ(at(5, 100), "none");
+}
+
 }  // namespace
 }  // namespace penvas::testing

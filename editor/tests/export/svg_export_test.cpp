@@ -15,9 +15,9 @@ using ::testing::Not;
 
 // Draws every shape as a marker naming its id, so tests can see which
 // shapes made it into the document.
-class MarkerBehaviour : public ShapeBehaviour {
+class MarkerUtil : public ShapeUtil {
  public:
-  explicit MarkerBehaviour(std::vector<std::string> fonts = {}) : fonts_(std::move(fonts)) {}
+  explicit MarkerUtil(std::vector<std::string> fonts = {}) : fonts_(std::move(fonts)) {}
   [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor&, const ShapeRecord& shape,
                                                const SvgRenderContext& context) const override {
     if (!context.for_export) return std::nullopt;
@@ -32,7 +32,19 @@ class MarkerBehaviour : public ShapeBehaviour {
   std::vector<std::string> fonts_;
 };
 
-class ThrowingBehaviour : public ShapeBehaviour {
+// A marker that is still a frame: exports snap to it, back it and cut what it holds.
+class MarkerFrameUtil : public MarkerUtil {
+ public:
+  [[nodiscard]] bool is_frame_like(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] bool provides_background_for_children(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] bool is_export_bounds_container(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] std::optional<std::vector<Vec2>> get_clip_path(Editor&, const ShapeRecord& shape) const override {
+    const auto& props = std::get<FrameProps>(shape.props);
+    return std::vector<Vec2>{{0, 0}, {props.w, 0}, {props.w, props.h}, {0, props.h}};
+  }
+};
+
+class ThrowingUtil : public ShapeUtil {
  public:
   [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor&, const ShapeRecord&,
                                                const SvgRenderContext&) const override {
@@ -43,9 +55,8 @@ class ThrowingBehaviour : public ShapeBehaviour {
 class SvgExportTest : public EditorTest {
  protected:
   SvgExportTest() {
-    for (const char* type : {"frame", "geo", "image"}) {
-      editor.behaviours().replace(type, std::make_unique<MarkerBehaviour>());
-    }
+    for (const char* type : {"geo", "image"}) editor.shape_utils().replace(type, std::make_unique<MarkerUtil>());
+    editor.shape_utils().replace("frame", std::make_unique<MarkerFrameUtil>());
   }
 
   void frame(const std::string& id, double x, double y, double w, double h) {
@@ -142,9 +153,9 @@ TEST_F(SvgExportTest, NothingToExport) {
 }
 
 TEST_F(SvgExportTest, ABrokenShapeDropsOnlyItsOwnDrawingAndFontsAreListedOnce) {
-  editor.behaviours().replace("geo", std::make_unique<MarkerBehaviour>(
+  editor.shape_utils().replace("geo", std::make_unique<MarkerUtil>(
                                          std::vector<std::string>{"penvas_draw", "penvas_draw_bold"}));
-  editor.behaviours().replace("note", std::make_unique<ThrowingBehaviour>());
+  editor.shape_utils().replace("note", std::make_unique<ThrowingUtil>());
   box("shape:a", 0, 0, 10, 10);
   box("shape:b", 20, 0, 10, 10);
   ShapePartial note;

@@ -33,7 +33,7 @@ class DrawShapeTest : public ::testing::Test {
     return util().to_svg(editor, *editor.get_shape(id), context);
   }
   [[nodiscard]] const DrawShapeUtil& util() {
-    return dynamic_cast<const DrawShapeUtil&>(editor.behaviours().of("draw"));
+    return dynamic_cast<const DrawShapeUtil&>(editor.shape_utils().of("draw"));
   }
   static std::vector<InkPoint> line() { return {{0, 0, 0.5}, {30, 10, 0.5}, {60, 40, 0.5}, {100, 50, 0.5}}; }
   static std::string attr(const std::string& markup, const std::string& name) {
@@ -54,12 +54,12 @@ TEST_F(DrawShapeTest, ThePagesCustomWidthsWinOverTheThemes) {
 
   FakeHost other_host;
   Editor plain{other_host};
-  EXPECT_EQ(dynamic_cast<const DrawShapeUtil&>(plain.behaviours().of("draw"))
+  EXPECT_EQ(dynamic_cast<const DrawShapeUtil&>(plain.shape_utils().of("draw"))
                 .display_values(*editor.get_shape("shape:a"), false)
                 .number("strokeWidth"),
             10)
       << "without the option xl is the theme's 10";
-  EXPECT_THROW(register_builtin_shapes(plain.behaviours(), Json::parse(R"({"draw":{"strokeWidth":{"m":-1}}})")),
+  EXPECT_THROW(register_builtin_shapes(plain.shape_utils(), Json::parse(R"({"draw":{"strokeWidth":{"m":-1}}})")),
                std::invalid_argument);
 }
 

@@ -37,14 +37,14 @@ class FrameImageTest : public EditorTest {
   std::string svg(const std::string& id, bool for_export = false) {
     SvgRenderContext context;
     context.for_export = for_export;
-    const auto out = editor.behaviours().of(editor.get_shape(id)->type()).to_svg(editor, *editor.get_shape(id), context);
+    const auto out = editor.shape_utils().of(editor.get_shape(id)->type()).to_svg(editor, *editor.get_shape(id), context);
     return out ? out->markup : std::string("<none>");
   }
 };
 
 TEST_F(FrameImageTest, FrameHeadingSaysFrameForBlankNamesAndTurnsWithTheFrame) {
   create("shape:f", "frame", {{"w", 300}, {"h", 200}, {"name", "   "}});
-  const auto& util = dynamic_cast<const FrameShapeUtil&>(editor.behaviours().of("frame"));
+  const auto& util = dynamic_cast<const FrameShapeUtil&>(editor.shape_utils().of("frame"));
   const ShapeRecord& frame = *editor.get_shape("shape:f");
   EXPECT_EQ(util.heading(editor, frame, 0, 1).text, "Frame");
   struct Case {
@@ -67,7 +67,7 @@ TEST_F(FrameImageTest, FrameHeadingSaysFrameForBlankNamesAndTurnsWithTheFrame) {
 
 TEST_F(FrameImageTest, FrameResizeFlipsAndKeepsAMinimumSize) {
   create("shape:f", "frame", {{"w", 100}, {"h", 50}});
-  const auto& util = editor.behaviours().of("frame");
+  const auto& util = editor.shape_utils().of("frame");
   const ShapeRecord initial = *editor.get_shape("shape:f");
   struct Case {
     ResizeHandle handle;
@@ -132,7 +132,7 @@ TEST_F(FrameImageTest, ImageNamesItsAssetOnTheCanvasAndInlinesItInExports) {
          {{"w", 100}, {"h", 50}, {"assetId", "asset:a"}, {"flipY", true},
           {"crop", {{"topLeft", {{"x", 0.25}, {"y", 0.5}}}, {"bottomRight", {{"x", 0.75}, {"y", 1}}}}}});
   SvgRenderContext context;
-  const auto cropped = editor.behaviours().of("image").to_svg(editor, *editor.get_shape("shape:crop"), context);
+  const auto cropped = editor.shape_utils().of("image").to_svg(editor, *editor.get_shape("shape:crop"), context);
   ASSERT_TRUE(cropped);
   // The full image is 200 x 100 at this scale, shifted so the crop's corner is at 0, 0, and mirrored
   // within itself.
@@ -156,7 +156,7 @@ TEST_F(FrameImageTest, MirroringAnImageFlipsItAndMirrorsItsCrop) {
   ResizeInfo info;
   info.mode = ResizeMode::scale_shape;
   info.scale_x = -1;
-  const auto out = editor.behaviours().of("image").on_resize(editor, *editor.get_shape("shape:i"), info);
+  const auto out = editor.shape_utils().of("image").on_resize(editor, *editor.get_shape("shape:i"), info);
   ASSERT_TRUE(out);
   const auto& p = std::get<ImageProps>(out->props);
   EXPECT_TRUE(p.flipX);

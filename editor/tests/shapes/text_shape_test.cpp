@@ -87,7 +87,7 @@ TEST_F(TextShapeTest, EndingAnEditDeletesABlankTextOutsideTheHistory) {
         create_text("shape:kept", " x ");
       },
       {HistoryMode::ignore, std::nullopt});
-  const auto& util = editor.behaviours().of("text");
+  const auto& util = editor.shape_utils().of("text");
   EXPECT_TRUE(util.can_edit(*editor.get_shape("shape:kept")));
   util.on_edit_end(editor, *editor.get_shape("shape:blank"));
   util.on_edit_end(editor, *editor.get_shape("shape:kept"));
@@ -98,12 +98,12 @@ TEST_F(TextShapeTest, EndingAnEditDeletesABlankTextOutsideTheHistory) {
 
 TEST_F(TextShapeTest, ResizingAnEdgeFixesTheWrapWidthAndACornerScales) {
   create_text("shape:a", "abcd", {{"scale", 2}});  // 49 x 32.4 at scale 1
-  const auto& util = editor.behaviours().of("text");
+  const auto& util = editor.shape_utils().of("text");
   const ShapeRecord initial = *editor.get_shape("shape:a");
   ResizeInfo edge;
   edge.handle = ResizeHandle::right;
   edge.scale_x = 0.5;
-  edge.initial_bounds = util.local_bounds(editor, initial);
+  edge.initial_bounds = editor.get_shape_local_bounds(initial);
   const auto wrapped = util.on_resize(editor, initial, edge);
   ASSERT_TRUE(wrapped);
   const auto& wp = std::get<TextProps>(wrapped->props);
@@ -132,7 +132,7 @@ TEST_F(TextShapeTest, DrawsAsXhtmlInAForeignObject) {
                  {"type":"text","text":"a<b","marks":[{"type":"bold"}]}]}]})json")}};
   editor.create_shape(p);
   create_text("shape:empty", "");
-  const auto& util = editor.behaviours().of("text");
+  const auto& util = editor.shape_utils().of("text");
 
   SvgRenderContext canvas;
   canvas.zoom = 4;

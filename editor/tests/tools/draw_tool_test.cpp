@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "tools/input_test_support.hpp"
+#include "tools/select_tool/handles.hpp"
 
 namespace penvas::testing {
 namespace {
@@ -42,6 +43,30 @@ TEST_F(DrawToolTest, AClickMakesACompleteOnePointDotInTheNextShapeStyles) {
   EXPECT_EQ(props.segments[0].type, "free");
   EXPECT_EQ(segment_points(dots[0], 0), (std::vector<InkPoint>{{0, 0, 0.5}}));
   EXPECT_EQ(editor.get_path(), "draw.idle");
+}
+
+// An xl dot's ink reaches 11 units from its centre, beyond the 8-pixel
+// margin a stroke's centre line gets; and a dot has nothing to resize.
+TEST_F(DrawToolTest, ADotIsHitAcrossItsInkAndShowsNoHandlesOrBox) {
+  editor.set_style_for_next_shapes("penvas:size", "xl");
+  down(120, 80);
+  up(120, 80);
+  const auto dots = shapes_of("draw");
+  ASSERT_EQ(dots.size(), 1U);
+  const std::string id = dots[0]->id;
+
+  editor.set_current_tool("select");
+  host.advance_clock(1000);  // not a double click
+  frame();
+  down(130.5, 80);
+  up(130.5, 80);
+  EXPECT_EQ(editor.get_selected_shape_ids(), std::vector<std::string>{id});
+  editor.select({id});
+  const auto controls = selection_controls(editor);
+  ASSERT_TRUE(controls);
+  EXPECT_TRUE(controls->handles.empty());
+  EXPECT_FALSE(controls->mobile_rotate);
+  EXPECT_FALSE(controls->show_box);
 }
 
 TEST_F(DrawToolTest, RecordsMousePressureAsHalfAndPenPressureScaled) {

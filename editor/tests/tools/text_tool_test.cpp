@@ -1,15 +1,16 @@
+#include "geometry/polygon2d.hpp"
 #include "tools/input_test_support.hpp"
 
 namespace penvas::testing {
 namespace {
 
 // A text whose box is its width by 40, editable, that notes when an edit ends.
-class NotingTextBehaviour : public ShapeBehaviour {
+class NotingTextUtil : public ShapeUtil {
  public:
-  explicit NotingTextBehaviour(std::vector<std::string>& ended) : ended_(ended) {}
-  Box local_bounds(Editor&, const ShapeRecord& shape) const override {
+  explicit NotingTextUtil(std::vector<std::string>& ended) : ended_(ended) {}
+  GeometryPtr get_geometry(Editor&, const ShapeRecord& shape) const override {
     const auto& props = std::get<TextProps>(shape.props);
-    return {0, 0, props.w * props.scale, 40};
+    return std::make_shared<Rectangle2d>(Rect2d{0, 0, props.w * props.scale, 40}, true);
   }
   bool can_edit(const ShapeRecord&) const override { return true; }
   void on_edit_end(Editor&, const ShapeRecord& shape) const override { ended_.push_back(shape.id); }
@@ -21,7 +22,7 @@ class NotingTextBehaviour : public ShapeBehaviour {
 class TextToolTest : public InputTest {
  protected:
   void SetUp() override {
-    editor.behaviours().replace("text", std::make_unique<NotingTextBehaviour>(ended));
+    editor.shape_utils().replace("text", std::make_unique<NotingTextUtil>(ended));
     editor.set_current_tool("text");
   }
   std::vector<std::string> ended;

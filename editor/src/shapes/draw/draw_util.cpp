@@ -1,6 +1,8 @@
 #include "shapes/draw/draw_util.hpp"
 
 #include "editor/editor.hpp"
+#include "geometry/circle2d.hpp"
+#include "geometry/polygon2d.hpp"
 #include "geometry/partitioned_outline.hpp"
 #include "geometry/path_text.hpp"
 #include "geometry/seeded_random.hpp"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace penvas {
 
@@ -57,41 +60,53 @@ std::string pattern_definition(const std::string& id, const Palette& palette, st
 
 }  // namespace
 
-struct DrawShapeUtil::Geometry {
-  DrawProps props;
-  Box bounds;
-};
+void DrawShapeUtil::configure(const Json& options) {
+  const auto values = options.find("displayValues");
+  if (values == options.end() || values->is_null()) return;
+  if (!values->is_object()) throw std::invalid_argument("displayValues must be an object");
+  const auto widths = values->find("strokeWidth");
+  if (widths == values->end() || widths->is_null()) return;
+  auto table = widths->is_object() ? stroke_width_table_from_json(*widths) : std::nullopt;
+  if (!table) throw std::invalid_argument("strokeWidth must map sizes to positive numbers");
+  stroke_widths_ = table;
+}
 
-DrawShapeUtil::DrawShapeUtil(std::optional<StrokeWidthTable> custom_stroke_widths) {
-  hooks_.get_default = [](const DrawProps& props, const DisplayContext& context) {
-    return stroke_display_values(context, props.color,
-                                 style::parse<style::Fill>(props.fill).value_or(style::Fill::none),
-                                 style::parse<style::Size>(props.size).value_or(style::Size::m));
-  };
-  if (custom_stroke_widths) {
-    hooks_.get_custom = stroke_width_override_hook<DrawProps>(
-        *custom_stroke_widths, [](const DrawProps& props) -> std::string_view { return props.size; });
-  }
+DisplayValues DrawShapeUtil::get_default_display_values(const ShapeRecord& shape,
+                                                        const DisplayContext& context) const {
+  const DrawProps& props = draw_props(shape);
+  return stroke_display_values(context, props.color, style::parse<style::Fill>(props.fill).value_or(style::Fill::none),
+                               style::parse<style::Size>(props.size).value_or(style::Size::m));
+}
+
+DisplayValues DrawShapeUtil::get_custom_display_values(const ShapeRecord& shape, const DisplayContext&) const {
+  if (!stroke_widths_) return {};
+  return stroke_width_override(*stroke_widths_, draw_props(shape).size);
 }
 
 DisplayValues DrawShapeUtil::display_values(const ShapeRecord& shape, bool dark_mode) const {
-  const DisplayContext context{default_theme(), dark_mode ? ColorMode::dark : ColorMode::light};
-  return hooks_.compute(draw_props(shape), context);
+  return display_values(shape, DisplayContext{default_theme(), dark_mode ? ColorMode::dark : ColorMode::light});
 }
 
-std::shared_ptr<const DrawShapeUtil::Geometry> DrawShapeUtil::geometry(const ShapeRecord& shape) const {
+bool DrawShapeUtil::is_dot(const ShapeRecord& shape) {
+  const auto* props = std::get_if<DrawProps>(&shape.props);
+  return props != nullptr && props->segments.size() == 1 && props->segments.front().path.size() < 24;
+}
+
+double DrawShapeUtil::expand_selection_outline_px(const ShapeRecord& shape) const {
   const DrawProps& props = draw_props(shape);
-  if (const auto it = geometry_.find(shape.id); it != geometry_.end() && it->second->props == props) {
-    return it->second;
-  }
+  const double stroke_width = display_values(shape, false).number_or(display_key::stroke_width, 2);
+  return stroke_width * (props.dash == "draw" ? 1.6 : 1) / 2 * props.scale;
+}
+
+GeometryPtr DrawShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const {
+  const DrawProps& props = draw_props(shape);
   const double stroke_width = display_values(shape, false).number_or(display_key::stroke_width, 2);
   const double n = (stroke_width + 1) * props.scale;
-  const Box dot{-n, -n, 2 * n, 2 * n};
+  const auto dot = [n] { return std::make_shared<Circle2d>(Vec2{0, 0}, n, true); };
   const std::vector<InkPoint> points = decoded_points(props);
 
-  Box bounds = dot;
-  bool small = props.segments.size() <= 1;
-  if (small && !points.empty()) {
+  if (props.segments.size() <= 1) {
+    if (points.empty()) return dot();
     double min_x = points[0].x, max_x = points[0].x, min_y = points[0].y, max_y = points[0].y;
     for (const auto& p : points) {
       min_x = std::min(min_x, p.x);
@@ -99,29 +114,17 @@ std::shared_ptr<const DrawShapeUtil::Geometry> DrawShapeUtil::geometry(const Sha
       min_y = std::min(min_y, p.y);
       max_y = std::max(max_y, p.y);
     }
-    small = max_x - min_x < 2 * n && max_y - min_y < 2 * n;
+    if (max_x - min_x < 2 * n && max_y - min_y < 2 * n) return dot();
   }
-  if (!small) {
-    const auto params = stroke_params_for(StrokePreset::solid, n, props.isComplete || props.isPen);
-    const auto samples = compute_stroke_samples(points, params, workspace_);
-    if (samples.size() > 1) {
-      double min_x = samples[0].point.x, max_x = min_x, min_y = samples[0].point.y, max_y = min_y;
-      for (const auto& s : samples) {
-        min_x = std::min(min_x, s.point.x);
-        max_x = std::max(max_x, s.point.x);
-        min_y = std::min(min_y, s.point.y);
-        max_y = std::max(max_y, s.point.y);
-      }
-      bounds = {min_x, min_y, max_x - min_x, max_y - min_y};
-    }
-  }
-  if (geometry_.size() > 8192) geometry_.clear();
-  auto entry = std::make_shared<const Geometry>(Geometry{props, bounds});
-  geometry_[shape.id] = entry;
-  return entry;
+  const auto params = stroke_params_for(StrokePreset::solid, n, props.isComplete || props.isPen);
+  const auto samples = compute_stroke_samples(points, params, workspace_);
+  if (samples.size() <= 1) return dot();
+  std::vector<Vec2> line;
+  line.reserve(samples.size());
+  for (const auto& sample : samples) line.push_back(sample.point);
+  if (props.isClosed && line.size() > 2) return std::make_shared<Polygon2d>(std::move(line), props.fill != "none");
+  return std::make_shared<Polyline2d>(std::move(line));
 }
-
-Box DrawShapeUtil::local_bounds(Editor&, const ShapeRecord& shape) const { return geometry(shape)->bounds; }
 
 std::optional<ShapeRecord> DrawShapeUtil::on_resize(Editor&, const ShapeRecord& initial,
                                                     const ResizeInfo& info) const {
@@ -221,6 +224,10 @@ std::optional<ShapeSvg> DrawShapeUtil::to_svg(Editor&, const ShapeRecord& shape,
     out = "<g transform=\"scale(" + svg_number(1 / props.scale) + ")\">" + out + "</g>";
   }
   return svg;
+}
+
+std::optional<std::string> DrawShapeUtil::get_indicator_path(Editor&, const ShapeRecord& shape, double zoom) const {
+  return indicator_path(shape, zoom);
 }
 
 std::string DrawShapeUtil::indicator_path(const ShapeRecord& shape, double zoom) const {

@@ -4,7 +4,7 @@
 // pipeline, in every dash style, with its geometry for bounds and its
 // selection indicator.
 
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 #include "geometry/stroke_sample.hpp"
 #include "styles/display_values.hpp"
 
@@ -14,31 +14,40 @@
 
 namespace penvas {
 
-class DrawShapeUtil final : public ShapeBehaviour {
+class DrawShapeUtil final : public ShapeUtil {
  public:
-  // `custom_stroke_widths`: the configuration's widths by size, which win
-  // over the theme's (drawing, exports and bounds alike).
-  explicit DrawShapeUtil(std::optional<StrokeWidthTable> custom_stroke_widths = std::nullopt);
+  // {"displayValues": {"strokeWidth": {"s": 2, "m": 7, ...}}}: widths by
+  // size that win over the theme's (drawing, exports and geometry alike).
+  void configure(const Json& options) override;
 
-  [[nodiscard]] Box local_bounds(Editor& editor, const ShapeRecord& shape) const override;
-  [[nodiscard]] bool can_receive_new_children(const ShapeRecord&, std::string_view) const override { return false; }
-  [[nodiscard]] bool clips_children(const ShapeRecord&) const override { return false; }
+  // A filled circle for a dot or a short stroke, else the stroke samples'
+  // line (a polygon when closed, filled when the stroke has a fill).
+  [[nodiscard]] GeometryPtr get_geometry(Editor& editor, const ShapeRecord& shape) const override;
   [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const override;
   [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor& editor, const ShapeRecord& shape,
                                                const SvgRenderContext& context) const override;
+  [[nodiscard]] std::optional<std::string> get_indicator_path(Editor& editor, const ShapeRecord& shape,
+                                                              double zoom) const override;
+  [[nodiscard]] DisplayValues get_default_display_values(const ShapeRecord& shape,
+                                                         const DisplayContext& context) const override;
+  [[nodiscard]] DisplayValues get_custom_display_values(const ShapeRecord& shape,
+                                                        const DisplayContext& context) const override;
+  [[nodiscard]] double expand_selection_outline_px(const ShapeRecord& shape) const override;
+  // A dot has nothing to resize or turn, and no box worth outlining.
+  [[nodiscard]] bool hide_resize_handles(const ShapeRecord& shape) const override { return is_dot(shape); }
+  [[nodiscard]] bool hide_rotate_handle(const ShapeRecord& shape) const override { return is_dot(shape); }
+  [[nodiscard]] bool hide_selection_bounds_fg(const ShapeRecord& shape) const override { return is_dot(shape); }
 
-  // The display values (defaults overlaid by the configured ones).
+  using ShapeUtil::display_values;
   [[nodiscard]] DisplayValues display_values(const ShapeRecord& shape, bool dark_mode) const;
   // The selection and hover outline's path data at `zoom`.
   [[nodiscard]] std::string indicator_path(const ShapeRecord& shape, double zoom) const;
+  // One segment holding a single point: what a click without a drag leaves.
+  [[nodiscard]] static bool is_dot(const ShapeRecord& shape);
 
  private:
-  struct Geometry;
-  [[nodiscard]] std::shared_ptr<const Geometry> geometry(const ShapeRecord& shape) const;
-
-  DisplayValueHooks<DrawProps> hooks_;
-  mutable std::unordered_map<std::string, std::shared_ptr<const Geometry>> geometry_;
+  std::optional<StrokeWidthTable> stroke_widths_;
   mutable StrokeWorkspace workspace_;
 };
 

@@ -24,7 +24,7 @@ void fit_frame_to_content(Editor& editor, const std::string& frame_id, FrameFit 
   for (const auto& id : child_ids) {
     const ShapeRecord* child = editor.get_shape(id);
     if (child == nullptr) continue;
-    const Box local = editor.behaviours().of(child->type()).local_bounds(editor, *child);
+    const Box local = editor.get_shape_local_bounds(*child);
     const Mat m = Mat::translate_rotate(child->x, child->y, child->rotation);
     for (const PagePoint corner : {PagePoint{local.x, local.y}, PagePoint{local.x + local.w, local.y},
                                    PagePoint{local.x + local.w, local.y + local.h}, PagePoint{local.x, local.y + local.h}}) {

@@ -1,6 +1,7 @@
 #include "shapes/frame/frame_util.hpp"
 
 #include "editor/editor.hpp"
+#include "geometry/polygon2d.hpp"
 #include "shapes/resize_box.hpp"
 #include "shapes/svg_text.hpp"
 #include "styles/color_lookup.hpp"
@@ -79,10 +80,17 @@ double FrameShapeUtil::heading_text_width(Editor& editor, const std::string& tex
   return width;
 }
 
-Box FrameShapeUtil::local_bounds(Editor&, const ShapeRecord& shape) const {
+GeometryPtr FrameShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const {
   const FrameProps& props = frame_props(shape);
-  return {0, 0, props.w, props.h};
+  return std::make_shared<Rectangle2d>(Rect2d{0, 0, props.w, props.h}, false);
 }
+
+std::optional<std::vector<Vec2>> FrameShapeUtil::get_clip_path(Editor&, const ShapeRecord& shape) const {
+  const FrameProps& props = frame_props(shape);
+  return std::vector<Vec2>{{0, 0}, {props.w, 0}, {props.w, props.h}, {0, props.h}};
+}
+
+std::optional<std::string> FrameShapeUtil::get_text(const ShapeRecord& shape) const { return frame_props(shape).name; }
 
 FrameHeading FrameShapeUtil::heading(Editor& editor, const ShapeRecord& shape, double page_rotation,
                                      double zoom) const {

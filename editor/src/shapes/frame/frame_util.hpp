@@ -4,7 +4,7 @@
 // heading outside its bounds. The heading keeps a constant size on screen, so
 // its layout depends on the zoom.
 
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 
 #include <string>
 #include <unordered_map>
@@ -20,13 +20,20 @@ struct FrameHeading {
   std::string text;  // the name, or "Frame" for an empty or blank name
 };
 
-class FrameShapeUtil final : public ShapeBehaviour {
+class FrameShapeUtil final : public ShapeUtil {
  public:
-  [[nodiscard]] Box local_bounds(Editor& editor, const ShapeRecord& shape) const override;
-  [[nodiscard]] bool can_receive_new_children(const ShapeRecord& shape, std::string_view) const override {
+  [[nodiscard]] GeometryPtr get_geometry(Editor& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] bool is_frame_like(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] bool hits_labels_first(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] bool provides_background_for_children(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] bool is_export_bounds_container(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] bool can_receive_new_children_of_type(const ShapeRecord& shape, std::string_view) const override {
     return !shape.isLocked;
   }
-  [[nodiscard]] bool clips_children(const ShapeRecord&) const override { return true; }
+  // What it holds moves along with it.
+  [[nodiscard]] bool can_resize_children(const ShapeRecord&) const override { return false; }
+  [[nodiscard]] std::optional<std::vector<Vec2>> get_clip_path(Editor& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] std::optional<std::string> get_text(const ShapeRecord& shape) const override;
   // Editing a frame is renaming it through its heading.
   [[nodiscard]] bool can_edit(const ShapeRecord& shape) const override { return !shape.isLocked; }
   [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,

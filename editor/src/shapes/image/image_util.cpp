@@ -1,6 +1,7 @@
 #include "shapes/image/image_util.hpp"
 
 #include "editor/editor.hpp"
+#include "geometry/polygon2d.hpp"
 #include "shapes/image/alpha_masks.hpp"
 #include "shapes/resize_box.hpp"
 #include "shapes/svg_text.hpp"
@@ -56,6 +57,34 @@ std::string placeholder(const ImageProps& props, bool dark, bool missing) {
 }
 
 }  // namespace
+
+GeometryPtr ImageShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const {
+  const ImageProps& props = image_props(shape);
+  return std::make_shared<Rectangle2d>(Rect2d{0, 0, props.w, props.h}, true);
+}
+
+bool ImageShapeUtil::excludes_point(Editor& editor, const ShapeRecord& shape, Vec2 local) const {
+  const ImageProps& props = image_props(shape);
+  if (props.crop && props.crop->isCircle.value.value_or(false) && props.w > 0 && props.h > 0) {
+    const double nx = (local.x - props.w / 2) / (props.w / 2);
+    const double ny = (local.y - props.h / 2) / (props.h / 2);
+    if (nx * nx + ny * ny > 1) return true;
+  }
+  if (!props.assetId) return false;
+  const AssetRecord* asset = editor.get_asset(*props.assetId);
+  const auto* image = asset != nullptr ? std::get_if<ImageAssetProps>(&asset->props) : nullptr;
+  if (image == nullptr || !image->src || image->src->empty() || !mime_type_has_alpha(image->mimeType.value_or(""))) {
+    return false;
+  }
+  const AlphaMask* mask = editor.image_alpha_masks().find(asset->id);
+  return mask != nullptr && image_transparent_at(props, *mask, PagePoint{local.x, local.y});
+}
+
+std::optional<Json> ImageShapeUtil::create_shape_for_asset(const AssetRecord& asset) const {
+  const auto* image = std::get_if<ImageAssetProps>(&asset.props);
+  if (image == nullptr) return std::nullopt;
+  return Json{{"type", "image"}, {"props", {{"assetId", asset.id}, {"w", image->w}, {"h", image->h}}}};
+}
 
 std::optional<ShapeRecord> ImageShapeUtil::on_resize(Editor&, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const {

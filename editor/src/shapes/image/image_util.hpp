@@ -5,14 +5,18 @@
 // the asset and the page supplies the address it has for it; in exports the
 // asset's source is written inline.
 
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 
 namespace penvas {
 
-class ImageShapeUtil final : public ShapeBehaviour {
+class ImageShapeUtil final : public ShapeUtil {
  public:
-  [[nodiscard]] bool can_receive_new_children(const ShapeRecord&, std::string_view) const override { return false; }
-  [[nodiscard]] bool clips_children(const ShapeRecord&) const override { return false; }
+  [[nodiscard]] GeometryPtr get_geometry(Editor& editor, const ShapeRecord& shape) const override;
+  // Outside the circle of a round crop, or on a pixel the eye sees through.
+  [[nodiscard]] bool excludes_point(Editor& editor, const ShapeRecord& shape, Vec2 local) const override;
+  [[nodiscard]] bool is_export_bounds_container(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] bool has_top_controls(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] std::optional<Json> create_shape_for_asset(const AssetRecord& asset) const override;
   [[nodiscard]] bool is_aspect_ratio_locked(const ShapeRecord&) const override { return true; }
   [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const override;

@@ -4,7 +4,7 @@
 // font faces it needs, and the XHTML box that both the canvas and exports
 // draw inside a foreignObject.
 
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 #include "store/shape_props.hpp"
 #include "styles/palette.hpp"
 #include "styles/theme.hpp"

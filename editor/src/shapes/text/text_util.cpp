@@ -1,6 +1,7 @@
 #include "shapes/text/text_util.hpp"
 
 #include "editor/editor.hpp"
+#include "geometry/polygon2d.hpp"
 #include "shapes/resize_box.hpp"
 #include "shapes/svg_text.hpp"
 #include "shapes/text/text_font.hpp"
@@ -58,10 +59,18 @@ MeasuredSize TextShapeUtil::min_dimensions(Editor& editor, const std::string& id
   return size;
 }
 
-Box TextShapeUtil::local_bounds(Editor& editor, const ShapeRecord& shape) const {
+GeometryPtr TextShapeUtil::get_geometry(Editor& editor, const ShapeRecord& shape) const {
   const TextProps& props = text_props(shape);
   const MeasuredSize size = min_dimensions(editor, shape.id, props);
-  return {0, 0, size.w * props.scale, size.h * props.scale};
+  return std::make_shared<Rectangle2d>(Rect2d{0, 0, size.w * props.scale, size.h * props.scale}, true);
+}
+
+std::optional<std::string> TextShapeUtil::get_text(const ShapeRecord& shape) const {
+  return rich_text_to_plain_text(text_props(shape).richText.value);
+}
+
+std::vector<std::string> TextShapeUtil::get_font_faces(const ShapeRecord& shape) const {
+  return text_font_faces(text_props(shape));
 }
 
 std::optional<ShapeRecord> TextShapeUtil::on_before_update(Editor& editor, const ShapeRecord& previous,

@@ -3,7 +3,7 @@
 // The text shape: measured through the host as the same markup it draws, at
 // the font size of its size style, enlarged by its `scale`.
 
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 #include "penvas/host.hpp"
 
 #include <string>
@@ -13,11 +13,13 @@ namespace penvas {
 
 struct TextProps;
 
-class TextShapeUtil final : public ShapeBehaviour {
+class TextShapeUtil final : public ShapeUtil {
  public:
-  [[nodiscard]] Box local_bounds(Editor& editor, const ShapeRecord& shape) const override;
-  [[nodiscard]] bool can_receive_new_children(const ShapeRecord&, std::string_view) const override { return false; }
-  [[nodiscard]] bool clips_children(const ShapeRecord&) const override { return false; }
+  [[nodiscard]] GeometryPtr get_geometry(Editor& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] bool side_handles_set_width(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] std::optional<std::string> get_text(const ShapeRecord& shape) const override;
+  [[nodiscard]] std::vector<std::string> get_font_faces(const ShapeRecord& shape) const override;
+  void on_fonts_loaded() const override { clear_measurements(); }
   [[nodiscard]] std::optional<ShapeRecord> on_before_update(Editor& editor, const ShapeRecord& previous,
                                                             const ShapeRecord& next) const override;
   [[nodiscard]] bool can_edit(const ShapeRecord& shape) const override { return !shape.isLocked; }

@@ -62,13 +62,15 @@ void SelectBrushing::update(bool may_switch) {
   for (const auto& id : editor_.spatial_index().shapes_in(box)) {
     const std::string* on = editor_.shape_index().page_of(id);
     const ShapeRecord* shape = editor_.get_shape(id);
-    if (on == nullptr || *on != page || shape == nullptr || shape->type() == "group") continue;
+    if (on == nullptr || *on != page || shape == nullptr) continue;
+    const ShapeUtil& util = editor_.shape_utils().of(shape->type());
+    if (util.is_group_like(*shape)) continue;
     if (shape->isLocked || editor_.has_locked_ancestor(*shape)) continue;
     const auto bounds = editor_.spatial_index().page_bounds(id);
     if (!bounds) continue;
     // Frames must lie wholly inside the box; a box drawn inside the
     // screenshot frame selects what it touches, not the frame.
-    if (!box_contains(box, *bounds) && (wrap || shape->type() == "frame" || !edges_cross(editor_, *shape, box))) {
+    if (!box_contains(box, *bounds) && (wrap || util.is_frame_like(*shape) || !edges_cross(editor_, *shape, box))) {
       continue;
     }
     const ShapeRecord* outermost = editor_.get_outermost_selectable_shape(*shape);

@@ -201,10 +201,11 @@ std::optional<SelectionControls> selection_controls(Editor& editor) {
   const InstanceRecord& instance = editor.get_instance_state();
   const bool controls = editor.dispatcher().is_in_any({"select.idle", "select.pointing_selection", "select.pointing_shape"}) &&
                         !instance.isChangingStyle && !editor.is_readonly();
+  const ShapeRecord* only = selected.size() == 1 ? editor.get_shape(selected.front()) : nullptr;
   if (instance.isChangingStyle) out.show_box = false;
+  if (only != nullptr && editor.shape_utils().of(only->type()).hide_selection_bounds_fg(*only)) out.show_box = false;
   if (!controls) return out;
 
-  const ShapeRecord* only = selected.size() == 1 ? editor.get_shape(selected.front()) : nullptr;
   bool locked = false;
   for (const auto& id : selected) {
     const ShapeRecord* shape = editor.get_shape(id);
@@ -217,16 +218,16 @@ std::optional<SelectionControls> selection_controls(Editor& editor) {
   const double size = kHandleSize / zoom;
   const bool tiny_x = box->box.w < size * 2;
   const bool tiny_y = box->box.h < size * 2;
-  const ShapeBehaviour* util = only != nullptr ? &editor.behaviours().of(only->type()) : nullptr;
+  const ShapeUtil* util = only != nullptr ? &editor.shape_utils().of(only->type()) : nullptr;
 
-  if (util == nullptr || !util->hide_resize_handles(*only)) {
+  if (util == nullptr || (util->can_resize(*only) && !util->hide_resize_handles(*only))) {
     out.handles.push_back(SelectionHandle::top_left);
     if (!tiny_x && !tiny_y) {
       out.handles.push_back(SelectionHandle::top_right);
       out.handles.push_back(SelectionHandle::bottom_left);
     }
     if (!(tiny_x && tiny_y)) out.handles.push_back(SelectionHandle::bottom_right);
-    const bool text_sides = coarse && only != nullptr && only->type() == "text";
+    const bool text_sides = coarse && only != nullptr && util->side_handles_set_width(*only);
     if (!tiny_x && !tiny_y && (!coarse || text_sides)) {
       if (!coarse) {
         out.handles.push_back(SelectionHandle::top);
@@ -249,7 +250,7 @@ std::optional<SelectionControls> selection_controls(Editor& editor) {
     // the box is too narrow for a handle over it. Media shows its controls
     // along the top, so their handle goes below unless they are upside down.
     const double gap = 1.5 * kTargetSize * kCoarseFactor / zoom;
-    const bool media = only != nullptr && (only->type() == "image" || only->type() == "video");
+    const bool media = only != nullptr && util->has_top_controls(*only);
     const double turn = std::remainder(box->rotation, 2 * std::numbers::pi);
     const bool upside_down = std::abs(std::abs(turn) - std::numbers::pi) < std::numbers::pi / 8;
     if (b.w < size * 4) {

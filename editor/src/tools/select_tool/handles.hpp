@@ -5,7 +5,7 @@
 // pixels, so the handles keep their size on screen at every zoom.
 
 #include "editor/selection_box.hpp"
-#include "editor/shape_behaviour.hpp"
+#include "shapes/shape_util.hpp"
 
 #include <optional>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "editor/editor.hpp"
 #include "tools/input_state.hpp"
 #include "tools/select_tool/select_tool.hpp"
+#include "tools/select_tool/util_hooks.hpp"
 #include "tools/select_tool/snapping/snap_targets.hpp"
 #include "camera/camera_controller.hpp"
 
@@ -33,8 +34,8 @@ std::vector<std::string> shapes_to_resize(Editor& editor) {
   const auto add = [&](const std::string& id, const auto& self) -> void {
     const ShapeRecord* shape = editor.get_shape(id);
     if (shape == nullptr || shape->isLocked || editor.has_locked_ancestor(*shape)) return;
-    const ShapeBehaviour& util = editor.behaviours().of(shape->type());
-    if (shape->type() != "group") out.push_back(id);
+    const ShapeUtil& util = editor.shape_utils().of(shape->type());
+    if (!util.is_group_like(*shape)) out.push_back(id);
     if (!util.can_resize_children(*shape)) return;
     for (const auto& child : editor.get_sorted_child_ids_for_parent(id)) self(child, self);
   };
@@ -69,15 +70,15 @@ void SelectResizing::on_enter(const TransitionInfo& info, std::string_view) {
   can_deform_ = true;
   for (const auto& id : ids) {
     const ShapeRecord& shape = *editor_.get_shape(id);
-    const ShapeBehaviour& util = editor_.behaviours().of(shape.type());
-    Resized r{shape, util.local_bounds(editor_, shape), editor_.get_shape_page_transform(id),
+    const ShapeUtil& util = editor_.shape_utils().of(shape.type());
+    Resized r{shape, editor_.get_shape_local_bounds(shape), editor_.get_shape_page_transform(id),
               util.is_aspect_ratio_locked(shape)};
     if (r.aspect_locked || !quarter_turns_apart(r.page_transform.rotation(), box_.rotation)) can_deform_ = false;
     shapes_.push_back(std::move(r));
   }
   carried_.clear();
   for (const auto& r : shapes_) {
-    if (editor_.behaviours().of(r.shape.type()).can_resize_children(r.shape)) continue;
+    if (editor_.shape_utils().of(r.shape.type()).can_resize_children(r.shape)) continue;
     for (const auto& child_id : editor_.get_sorted_child_ids_for_parent(r.shape.id)) {
       const ShapeRecord* child = editor_.get_shape(child_id);
       if (child == nullptr || child->isLocked) continue;
@@ -85,12 +86,15 @@ void SelectResizing::on_enter(const TransitionInfo& info, std::string_view) {
     }
   }
   selected_count_ = editor_.get_selected_shape_ids().size();
-  single_text_ = selected_count_ == 1 && shapes_.size() == 1 && shapes_.front().shape.type() == "text";
+  single_text_ = selected_count_ == 1 && shapes_.size() == 1 && editor_.shape_utils().of(shapes_.front().shape.type()).side_handles_set_width(shapes_.front().shape);
   const PagePoint fraction = handle_fraction(resize_handle_of(handle_));
   const PagePoint at = box_.at(fraction.x, fraction.y);
   const PagePoint origin = editor_.inputs().origin_page_point;
   handle_offset_ = {origin.x - at.x, origin.y - at.y};
   mark_ = editor_.mark_history_stopping_point("starting resizing");
+  apply_util_hook(editor_, initial_records(), [this](const ShapeUtil& util, const ShapeRecord&, const ShapeRecord& current) {
+    return util.on_resize_start(editor_, current);
+  });
   update();
 }
 
@@ -222,9 +226,20 @@ void SelectResizing::on_pointer_move(const PointerEvent&) { update(); }
 void SelectResizing::on_key_down(const KeyEvent&) { update(); }
 void SelectResizing::on_key_up(const KeyEvent&) { update(); }
 
+std::vector<ShapeRecord> SelectResizing::initial_records() const {
+  std::vector<ShapeRecord> out;
+  out.reserve(shapes_.size());
+  for (const auto& r : shapes_) out.push_back(r.shape);
+  return out;
+}
+
 void SelectResizing::finish() {
   update();
   editor_.clear_snap_indicators();
+  apply_util_hook(editor_, initial_records(), [this](const ShapeUtil& util, const ShapeRecord& initial,
+                                                     const ShapeRecord& current) {
+    return util.on_resize_end(editor_, initial, current);
+  });
   if (!shapes_.empty()) editor_.recheck_frame_membership(editor_.get_selected_shape_ids());
   end_transform_interaction(editor_, *parent(), end_);
 }
@@ -235,6 +250,10 @@ void SelectResizing::on_interrupt() { finish(); }
 
 void SelectResizing::on_cancel() {
   if (!mark_.empty()) editor_.bail_to_mark(mark_);
+  tell_utils(editor_, initial_records(), [this](const ShapeUtil& util, const ShapeRecord& initial,
+                                                const ShapeRecord& current) {
+    util.on_resize_cancel(editor_, initial, current);
+  });
   end_transform_interaction(editor_, *parent(), end_);
 }
 

@@ -2,6 +2,7 @@
 #include "editor/editor.hpp"
 #include "tools/input_state.hpp"
 #include "tools/select_tool/select_tool.hpp"
+#include "tools/select_tool/util_hooks.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@ void SelectRotating::on_enter(const TransitionInfo& info, std::string_view) {
   handle_ = handle != nullptr ? *handle : SelectionHandle::top_right_rotate;
   end_ = info.on_interaction_end;
   shapes_.clear();
+  initial_.clear();
   mark_.clear();
   const auto& selected = editor_.get_selected_shape_ids();
   std::vector<std::string> ids;
@@ -55,6 +57,10 @@ void SelectRotating::on_enter(const TransitionInfo& info, std::string_view) {
   centre_ = box->centre();
   initial_angle_ = angle_from(centre_, editor_.inputs().origin_page_point);
   mark_ = editor_.mark_history_stopping_point("rotate start");
+  initial_ = records_of(editor_, ids);
+  apply_util_hook(editor_, initial_, [this](const ShapeUtil& util, const ShapeRecord&, const ShapeRecord& current) {
+    return util.on_rotate_start(editor_, current);
+  });
   update(false);
 }
 
@@ -98,6 +104,9 @@ void SelectRotating::update(bool final) {
     updates.push_back(std::move(partial));
   }
   editor_.update_shapes(updates);
+  apply_util_hook(editor_, initial_, [this](const ShapeUtil& util, const ShapeRecord& initial, const ShapeRecord& current) {
+    return util.on_rotate(editor_, initial, current);
+  });
 }
 
 void SelectRotating::on_pointer_move(const PointerEvent&) { update(false); }
@@ -106,6 +115,9 @@ void SelectRotating::on_key_up(const KeyEvent&) { update(false); }
 
 void SelectRotating::finish() {
   update(true);
+  apply_util_hook(editor_, initial_, [this](const ShapeUtil& util, const ShapeRecord& initial, const ShapeRecord& current) {
+    return util.on_rotate_end(editor_, initial, current);
+  });
   if (!shapes_.empty()) {
     std::vector<std::string> turned;
     for (const auto& t : shapes_) turned.push_back(t.id);
@@ -120,6 +132,9 @@ void SelectRotating::on_interrupt() { finish(); }
 
 void SelectRotating::on_cancel() {
   if (!mark_.empty()) editor_.bail_to_mark(mark_);
+  tell_utils(editor_, initial_, [this](const ShapeUtil& util, const ShapeRecord& initial, const ShapeRecord& current) {
+    util.on_rotate_cancel(editor_, initial, current);
+  });
   end_transform_interaction(editor_, *parent(), end_);
 }
 

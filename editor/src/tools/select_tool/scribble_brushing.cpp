@@ -26,7 +26,7 @@ void SelectScribbleBrushing::on_enter(const TransitionInfo& info, std::string_vi
   const PagePoint origin = editor_.inputs().origin_page_point;
   for (const auto& id : editor_.spatial_index().shapes_near(origin.x, origin.y, 0)) {
     const ShapeRecord* shape = editor_.get_shape(id);
-    if (shape != nullptr && shape->type() == "frame" && editor_.is_point_in_shape(*shape, origin, true, 0)) {
+    if (shape != nullptr && editor_.shape_utils().of(shape->type()).is_frame_like(*shape) && editor_.is_point_in_shape(*shape, origin, true, 0)) {
       excluded_frames_.push_back(id);
     }
   }
@@ -57,7 +57,9 @@ void SelectScribbleBrushing::extend() {
   for (const auto& id : editor_.spatial_index().shapes_in(reach)) {
     const std::string* on = editor_.shape_index().page_of(id);
     const ShapeRecord* shape = editor_.get_shape(id);
-    if (on == nullptr || *on != page || shape == nullptr || shape->type() == "group") continue;
+    if (on == nullptr || *on != page || shape == nullptr || editor_.shape_utils().of(shape->type()).is_group_like(*shape)) {
+      continue;
+    }
     if (shape->isLocked || editor_.has_locked_ancestor(*shape) || contains(excluded_frames_, id)) continue;
     const ShapeRecord* outermost = editor_.get_outermost_selectable_shape(*shape);
     if (contains(crossed_, outermost->id)) continue;

@@ -4,6 +4,7 @@
 #include "editor/adjacent_shape.hpp"
 #include "editor/editor.hpp"
 #include "tools/input_state.hpp"
+#include "tools/select_tool/util_hooks.hpp"
 #include "tools/text_tool/create_text.hpp"
 
 #include <algorithm>
@@ -187,6 +188,18 @@ void SelectIdle::on_pointer_down(const PointerEvent& event) {
 void SelectIdle::on_double_click(const ClickEvent& event) {
   if (event.phase != ClickPhase::up || editor_.inputs().shift_key || editor_.is_readonly()) return;
   const EventTarget& target = event.pointer.target;
+  if (target.kind == TargetKind::canvas || target.kind == TargetKind::selection) {
+    const auto handle = target.kind == TargetKind::selection ? selection_handle_from_string(target.handle)
+                                                             : selection_handle_at(editor_, editor_.inputs().current_page_point);
+    if (handle && !is_rotate_handle(*handle)) {
+      double_click_resize_handle(*handle);
+      return;
+    }
+  }
+  if (target.kind == TargetKind::handle) {
+    double_click_shape_handle(target.shape_id, target.handle);
+    return;
+  }
   const ShapeRecord* shape = nullptr;
   if (target.kind == TargetKind::shape) {
     shape = editor_.get_shape(target.shape_id);
@@ -196,6 +209,8 @@ void SelectIdle::on_double_click(const ClickEvent& event) {
     return;
   }
   if (shape != nullptr && !is_locked(editor_, *shape)) {
+    const ShapeUtil& util = editor_.shape_utils().of(shape->type());
+    if (apply_util_change(editor_, util.on_double_click(editor_, *shape), "double click shape")) return;
     if (editor_.can_edit_shape(*shape)) editor_.set_editing_shape(shape->id);
     return;
   }
@@ -204,6 +219,30 @@ void SelectIdle::on_double_click(const ClickEvent& event) {
   text.point = editor_.inputs().current_page_point;
   text.placement = TextPlacement::top_left;
   if (const auto id = create_text(editor_, text)) editor_.set_editing_shape(*id);
+}
+
+void SelectIdle::double_click_resize_handle(SelectionHandle handle) {
+  const auto& selected = editor_.get_selected_shape_ids();
+  const ShapeRecord* only = selected.size() == 1 ? editor_.get_shape(selected.front()) : nullptr;
+  if (only == nullptr || is_locked(editor_, *only)) return;
+  const ShapeUtil& util = editor_.shape_utils().of(only->type());
+  const ResizeHandle resize = resize_handle_of(handle);
+  const bool edge = resize == ResizeHandle::top || resize == ResizeHandle::right || resize == ResizeHandle::bottom ||
+                    resize == ResizeHandle::left;
+  const bool changed = edge ? apply_util_change(editor_, util.on_double_click_edge(editor_, *only), "double click edge")
+                            : apply_util_change(editor_, util.on_double_click_corner(editor_, *only), "double click corner");
+  if (!changed && editor_.can_edit_shape(*only)) editor_.set_editing_shape(only->id);
+}
+
+void SelectIdle::double_click_shape_handle(const std::string& shape_id, const std::string& handle_id) {
+  const ShapeRecord* shape = editor_.get_shape(shape_id);
+  if (shape == nullptr || is_locked(editor_, *shape)) return;
+  const ShapeUtil& util = editor_.shape_utils().of(shape->type());
+  for (const ShapeHandle& handle : util.get_handles(editor_, *shape)) {
+    if (handle.id != handle_id) continue;
+    if (apply_util_change(editor_, util.on_double_click_handle(editor_, *shape, handle), "double click handle")) return;
+  }
+  if (editor_.can_edit_shape(*shape)) editor_.set_editing_shape(shape->id);
 }
 
 void SelectIdle::on_key_down(const KeyEvent& event) {
@@ -300,7 +339,7 @@ void SelectIdle::press_enter() {
   if (selected.empty()) return;
   const bool all_groups = std::all_of(selected.begin(), selected.end(), [&](const std::string& id) {
     const ShapeRecord* shape = editor_.get_shape(id);
-    return shape != nullptr && shape->type() == "group";
+    return shape != nullptr && editor_.shape_utils().of(shape->type()).is_group_like(*shape);
   });
   if (all_groups) {
     std::vector<std::string> children;
@@ -416,6 +455,13 @@ void SelectPointingShape::on_long_press(const PointerEvent& event) { start_trans
 
 void SelectPointingShape::on_pointer_up(const PointerEvent&) {
   const InputState& in = editor_.inputs();
+  if (const ShapeRecord* pressed = editor_.get_shape(shape_id_)) {
+    const ShapeUtil& util = editor_.shape_utils().of(pressed->type());
+    if (apply_util_change(editor_, util.on_click(editor_, *pressed), "click shape")) {
+      parent()->transition("idle");
+      return;
+    }
+  }
   if (!selected_on_enter_ && editor_.get_shape(shape_id_) != nullptr) {
     const PagePoint point = in.current_page_point;
     const ShapeRecord* hit = select_tool_shape_at(editor_, point);

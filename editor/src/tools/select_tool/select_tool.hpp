@@ -59,6 +59,11 @@ class SelectIdle : public StateNode {
   // Tab and Shift+Tab, and the arrows with the accelerator key.
   void select_adjacent(const KeyEvent& event);
   void press_enter();
+  // A double click on a resize handle of the only selected shape: its util's
+  // edge or corner action, else editing.
+  void double_click_resize_handle(SelectionHandle handle);
+  // A double click on a shape's own handle: its util's action, else editing.
+  void double_click_shape_handle(const std::string& shape_id, const std::string& handle_id);
   Editor& editor_;
   HoverTracker hover_;
   bool nudging_ = false;
@@ -160,6 +165,9 @@ class SelectTranslating : public StateNode {
   void update();
   void update_drop_target();
   [[nodiscard]] std::optional<std::string> drop_target_at(PagePoint point) const;
+  using DropHook = void (ShapeUtil::*)(Editor&, const ShapeRecord&, const DraggedShapes&) const;
+  // Tells the frame under the moving shapes how they move onto, over or off it.
+  void tell_drop_target(DropHook hook, const std::string& target_id);
   void finish();
   Editor& editor_;
   std::string mark_;
@@ -173,6 +181,8 @@ class SelectTranslating : public StateNode {
   // The moving shapes' page bounds and snap points at the press.
   Box start_bounds_;
   std::vector<PagePoint> start_snap_points_;
+  // The moving shapes as the drag (or the latest copy of them) began.
+  std::vector<ShapeRecord> initial_;
   Vec2 applied_;
   SnapScene scene_;
   std::optional<PageBox> scene_view_;
@@ -297,6 +307,7 @@ class SelectResizing : public StateNode {
   // to the handle's page movement.
   [[nodiscard]] Vec2 snap_nudge(Vec2 drag, bool from_centre, bool aspect_locked);
   void pin_frame_children(bool pin);
+  [[nodiscard]] std::vector<ShapeRecord> initial_records() const;
   void finish();
   Editor& editor_;
   std::string mark_;
@@ -344,6 +355,7 @@ class SelectRotating : public StateNode {
   SelectionHandle handle_ = SelectionHandle::top_right_rotate;
   InteractionEnd end_;
   std::vector<Turned> shapes_;
+  std::vector<ShapeRecord> initial_;
   double shared_rotation_ = 0;
   PagePoint centre_;
   double initial_angle_ = 0;

@@ -1,6 +1,7 @@
 #include "editor/editor.hpp"
 #include "tools/input_state.hpp"
 #include "tools/select_tool/select_tool.hpp"
+#include "tools/select_tool/util_hooks.hpp"
 #include "tools/select_tool/snapping/snap_targets.hpp"
 #include "camera/camera_controller.hpp"
 
@@ -31,6 +32,9 @@ void SelectTranslating::on_enter(const TransitionInfo&, std::string_view) {
   }
   mark_ = editor_.mark_history_stopping_point("translating");
   editor_.set_cursor("move");
+  apply_util_hook(editor_, initial_, [this](const ShapeUtil& util, const ShapeRecord&, const ShapeRecord& current) {
+    return util.on_translate_start(editor_, current);
+  });
   update();
 }
 
@@ -51,6 +55,9 @@ void SelectTranslating::take_snapshot() {
     moving_.push_back({id, editor_.get_shape_page_transform(id).apply({0, 0}), shape->parentId, shape->index});
   }
   if (moving_.empty()) return;
+  std::vector<std::string> ids;
+  for (const auto& m : moving_) ids.push_back(m.id);
+  initial_ = records_of(editor_, ids);
 
   std::optional<Box> bounds;
   for (const auto& m : moving_) {
@@ -73,7 +80,7 @@ void SelectTranslating::take_snapshot() {
   // Shapes that start in a frame leave it when the pointer does, even when
   // the first update already lands outside.
   if (const ShapeRecord* first = editor_.get_shape(moving_.front().parent_id); first != nullptr &&
-      first->type() == "frame" &&
+      editor_.shape_utils().of(first->type()).is_frame_like(*first) &&
       std::all_of(moving_.begin(), moving_.end(), [&](const Moving& m) { return m.parent_id == first->id; })) {
     drop_target_ = first->id;
   }
@@ -168,6 +175,20 @@ void SelectTranslating::update() {
     updates.push_back(std::move(partial));
   }
   editor_.update_shapes(updates);
+  apply_util_hook(editor_, initial_, [this](const ShapeUtil& util, const ShapeRecord& initial, const ShapeRecord& current) {
+    return util.on_translate(editor_, initial, current);
+  });
+  if (drop_target_) tell_drop_target(&ShapeUtil::on_drag_shapes_over, *drop_target_);
+}
+
+void SelectTranslating::tell_drop_target(DropHook hook, const std::string& target_id) {
+  const ShapeRecord* target = editor_.get_shape(target_id);
+  if (target == nullptr) return;
+  DraggedShapes dragged;
+  for (const auto& m : moving_) {
+    if (const ShapeRecord* shape = editor_.get_shape(m.id)) dragged.push_back(shape);
+  }
+  (editor_.shape_utils().of(target->type()).*hook)(editor_, *target, dragged);
 }
 
 std::optional<std::string> SelectTranslating::drop_target_at(PagePoint point) const {
@@ -175,7 +196,7 @@ std::optional<std::string> SelectTranslating::drop_target_at(PagePoint point) co
   options.hit_inside = true;
   options.hit_frame_inside = true;
   options.filter = [this](const ShapeRecord& shape) {
-    if (shape.type() != "frame") return false;
+    if (!editor_.shape_utils().of(shape.type()).is_frame_like(shape)) return false;
     for (const auto& m : moving_) {
       if (m.id == shape.id) return false;
       for (const ShapeRecord* a = editor_.get_shape(shape.parentId); a != nullptr; a = editor_.get_shape(a->parentId)) {
@@ -202,6 +223,8 @@ void SelectTranslating::update_drop_target() {
     if (!target && (!drop_target_ || shape->parentId != *drop_target_)) continue;
     ids.push_back(m.id);
   }
+  if (drop_target_) tell_drop_target(&ShapeUtil::on_drag_shapes_out, *drop_target_);
+  if (target) tell_drop_target(&ShapeUtil::on_drag_shapes_in, *target);
   drop_target_ = target;
   if (ids.empty()) return;
   editor_.reparent_shapes(ids, destination);
@@ -232,6 +255,10 @@ void SelectTranslating::on_key_up(const KeyEvent&) { update(); }
 void SelectTranslating::finish() {
   update();
   editor_.clear_snap_indicators();
+  apply_util_hook(editor_, initial_, [this](const ShapeUtil& util, const ShapeRecord& initial, const ShapeRecord& current) {
+    return util.on_translate_end(editor_, initial, current);
+  });
+  if (drop_target_) tell_drop_target(&ShapeUtil::on_drop_shapes_over, *drop_target_);
   if (cloning_) {
     // The duplicate action repeats this offset while the copies stay selected.
     editor_.update_instance_state(
@@ -251,6 +278,9 @@ void SelectTranslating::on_interrupt() { finish(); }
 
 void SelectTranslating::on_cancel() {
   editor_.bail_to_mark(mark_);
+  tell_utils(editor_, initial_, [this](const ShapeUtil& util, const ShapeRecord& initial, const ShapeRecord& current) {
+    util.on_translate_cancel(editor_, initial, current);
+  });
   parent()->transition("idle");
 }
 

@@ -56,7 +56,7 @@ void TextIdle::on_pointer_down(const PointerEvent& event) {
   // Pressing on a text edits it rather than stacking a new one on top.
   if (event.target.kind == TargetKind::shape) {
     const ShapeRecord* shape = editor_.get_shape(event.target.shape_id);
-    if (shape != nullptr && shape->type() == "text" && editor_.can_edit_shape(*shape)) {
+    if (shape != nullptr && shape->type() == shape_type() && editor_.can_edit_shape(*shape)) {
       editor_.set_current_tool("select");
       editor_.set_editing_shape(shape->id);
       return;

@@ -30,7 +30,7 @@ bool is_pointer_slow_for_snapping(const Editor& editor) {
 double snap_threshold(Editor& editor) { return kSnapThresholdPx / editor.camera().zoom_level(); }
 
 std::vector<PagePoint> shape_snap_points(Editor& editor, const ShapeRecord& shape) {
-  const Box local = editor.behaviours().of(shape.type()).local_bounds(editor, shape);
+  const Box local = editor.get_shape_local_bounds(shape);
   const Mat m = editor.get_shape_page_transform(shape.id);
   std::vector<PagePoint> points;
   for (const PagePoint& p : box_snap_points(local)) points.push_back(m.apply(p));
@@ -51,6 +51,7 @@ std::vector<SnapTarget> snap_targets(Editor& editor, const std::vector<std::stri
   const PageBox view = editor.camera().viewport_page_bounds();
   SpatialIndex& index = editor.spatial_index();
   const auto add = [&](const ShapeRecord& shape) {
+    if (!editor.shape_utils().of(shape.type()).can_snap(shape)) return;
     const auto bounds = index.page_bounds(shape.id);
     if (!bounds || !overlaps(*bounds, view)) return;
     out.push_back({*bounds, shape_snap_points(editor, shape)});
@@ -60,7 +61,7 @@ std::vector<SnapTarget> snap_targets(Editor& editor, const std::vector<std::stri
       if (std::find(selected.begin(), selected.end(), id) != selected.end()) continue;
       const ShapeRecord* shape = editor.get_shape(id);
       if (shape == nullptr) continue;
-      if (shape->type() == "group") {
+      if (editor.shape_utils().of(shape->type()).is_group_like(*shape)) {
         self(id, self);
       } else {
         add(*shape);
@@ -68,7 +69,7 @@ std::vector<SnapTarget> snap_targets(Editor& editor, const std::vector<std::stri
     }
   };
   visit(parent_id, visit);
-  if (const ShapeRecord* parent = editor.get_shape(parent_id); parent != nullptr && parent->type() == "frame") {
+  if (const ShapeRecord* parent = editor.get_shape(parent_id); parent != nullptr && editor.shape_utils().of(parent->type()).is_frame_like(*parent)) {
     add(*parent);
   }
   return out;

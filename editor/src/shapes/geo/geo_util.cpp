@@ -1,0 +1,35 @@
+#include "shapes/geo/geo_util.hpp"
+
+#include "geometry/polygon2d.hpp"
+#include "shapes/label_text.hpp"
+#include "shapes/resize_box.hpp"
+
+namespace penvas {
+
+namespace {
+const GeoProps& geo_props(const ShapeRecord& shape) { return std::get<GeoProps>(shape.props); }
+}  // namespace
+
+GeometryPtr GeoShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const {
+  const GeoProps& props = geo_props(shape);
+  return std::make_shared<Rectangle2d>(Rect2d{0, 0, props.w, props.h + props.growY}, props.fill != "none");
+}
+
+bool GeoShapeUtil::hits_labels_first(const ShapeRecord& shape) const {
+  const GeoProps& props = geo_props(shape);
+  return props.fill == "none" && has_label_text(props.richText);
+}
+
+std::optional<std::string> GeoShapeUtil::get_text(const ShapeRecord& shape) const {
+  return rich_text_to_plain_text(geo_props(shape).richText.value);
+}
+
+std::optional<ShapeRecord> GeoShapeUtil::on_resize(Editor&, const ShapeRecord& initial, const ResizeInfo& info) const {
+  const auto* before = std::get_if<GeoProps>(&initial.props);
+  if (before == nullptr) return std::nullopt;
+  ShapeRecord out = resized_by_box<GeoProps>(initial, info, before->w, before->h + before->growY);
+  std::get<GeoProps>(out.props).growY = 0;
+  return out;
+}
+
+}  // namespace penvas

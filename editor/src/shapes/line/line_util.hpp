@@ -1,0 +1,17 @@
+#pragma once
+
+// The line: an open polyline through its points in index order, dragged by
+// its own vertex handles rather than the box's.
+
+#include "shapes/shape_util.hpp"
+
+namespace penvas {
+
+class LineShapeUtil final : public ShapeUtil {
+ public:
+  [[nodiscard]] GeometryPtr get_geometry(Editor& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] bool hide_resize_handles(const ShapeRecord&) const override { return true; }
+  [[nodiscard]] bool hide_rotate_handle(const ShapeRecord&) const override { return true; }
+};
+
+}  // namespace penvas

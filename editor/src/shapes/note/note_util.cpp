@@ -1,0 +1,27 @@
+#include "shapes/note/note_util.hpp"
+
+#include "geometry/polygon2d.hpp"
+#include "shapes/label_text.hpp"
+
+namespace penvas {
+
+namespace {
+constexpr double kNoteSize = 200;
+const NoteProps& note_props(const ShapeRecord& shape) { return std::get<NoteProps>(shape.props); }
+}  // namespace
+
+GeometryPtr NoteShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const {
+  const NoteProps& props = note_props(shape);
+  return std::make_shared<Rectangle2d>(
+      Rect2d{0, 0, kNoteSize * props.scale, (kNoteSize + props.growY) * props.scale}, true);
+}
+
+bool NoteShapeUtil::hits_labels_first(const ShapeRecord& shape) const {
+  return has_label_text(note_props(shape).richText);
+}
+
+std::optional<std::string> NoteShapeUtil::get_text(const ShapeRecord& shape) const {
+  return rich_text_to_plain_text(note_props(shape).richText.value);
+}
+
+}  // namespace penvas
