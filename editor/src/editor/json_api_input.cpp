@@ -204,6 +204,20 @@ void add_input_handlers(ApiTable& out) {
          const auto& editing = e.get_editing_shape_id();
          return editing ? Json(*editing) : Json(nullptr);
        }},
+      // The editing shape and what the page edits of it: "richText" in place,
+      // or "name" in the heading's field.
+      {"getEditingTarget",
+       [](Editor& e, Host&, const Json&) -> Json {
+         const auto& editing = e.get_editing_shape_id();
+         const ShapeRecord* shape = editing ? e.get_shape(*editing) : nullptr;
+         if (shape == nullptr) return nullptr;
+         switch (e.behaviours().of(shape->type()).edit_target(*shape)) {
+           case EditTarget::rich_text: return Json{{"id", shape->id}, {"kind", "richText"}};
+           case EditTarget::name: return Json{{"id", shape->id}, {"kind", "name"}};
+           case EditTarget::none: break;
+         }
+         return nullptr;
+       }},
       {"getEditingShapeId",
        [](Editor& e, Host&, const Json&) -> Json {
          const auto& editing = e.get_editing_shape_id();

@@ -56,6 +56,10 @@ struct ResizeInfo {
   Box initial_bounds;
 };
 
+// What editing a shape changes: its rich text in place, its name through a
+// heading field, or nothing (the shape is never edited as text).
+enum class EditTarget { none, rich_text, name };
+
 // What the editor's operations need to know about a shape type. The shape
 // utils of each type fill this in; until a type's util exists the defaults
 // below apply (sized types use their w and h; arrows and lines their points;
@@ -80,6 +84,9 @@ class ShapeBehaviour {
   }
   // Whether a double click or the text tool may start editing the shape.
   [[nodiscard]] virtual bool can_edit(const ShapeRecord&) const { return false; }
+  // What an edit of the shape changes; only a type that has text answers
+  // rich_text, so no other record is ever handed rich text to hold.
+  [[nodiscard]] virtual EditTarget edit_target(const ShapeRecord&) const { return EditTarget::none; }
   // Called when editing of the shape ends (the shape as it is then).
   virtual void on_edit_end(Editor&, const ShapeRecord&) const {}
   // The shape resized from `initial` (its record when the resize began);

@@ -65,6 +65,21 @@ TEST_F(FrameImageTest, FrameHeadingSaysFrameForBlankNamesAndTurnsWithTheFrame) {
   EXPECT_NE(markup.find(">Frame</text>"), std::string::npos);
 }
 
+// Only a shape whose util has text is edited as rich text: a frame is
+// renamed through its heading, and what has neither is not edited at all.
+TEST_F(FrameImageTest, AFrameIsEditedThroughItsNameAndNeverAsRichText) {
+  create("shape:f", "frame", {{"w", 300}, {"h", 200}});
+  create("shape:t", "text", {});
+  create("shape:g", "geo", {});
+  const auto target = [&](const char* id) {
+    const ShapeRecord& shape = *editor.get_shape(id);
+    return editor.behaviours().of(shape.type()).edit_target(shape);
+  };
+  EXPECT_EQ(target("shape:f"), EditTarget::name);
+  EXPECT_EQ(target("shape:t"), EditTarget::rich_text);
+  EXPECT_EQ(target("shape:g"), EditTarget::none);
+}
+
 TEST_F(FrameImageTest, FrameResizeFlipsAndKeepsAMinimumSize) {
   create("shape:f", "frame", {{"w", 100}, {"h", 50}});
   const auto& util = editor.behaviours().of("frame");

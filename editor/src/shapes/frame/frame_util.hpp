@@ -29,6 +29,7 @@ class FrameShapeUtil final : public ShapeBehaviour {
   [[nodiscard]] bool clips_children(const ShapeRecord&) const override { return true; }
   // Editing a frame is renaming it through its heading.
   [[nodiscard]] bool can_edit(const ShapeRecord& shape) const override { return !shape.isLocked; }
+  [[nodiscard]] EditTarget edit_target(const ShapeRecord&) const override { return EditTarget::name; }
   [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const override;
   [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor& editor, const ShapeRecord& shape,
