@@ -4,6 +4,7 @@
 #include "editor/editor.hpp"
 #include "editor/spatial_index.hpp"
 #include "shapes/draw/encoding.hpp"
+#include "shapes/frame/frame_util.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,16 @@ struct HitGeometry {
 };
 
 bool is_frame_like(const ShapeRecord& shape) { return shape.type() == "frame"; }
+
+// Whether a point in the frame's own space lies on its heading, the frame's
+// label: a press there is a press on the frame.
+bool on_frame_heading(Editor& editor, const ShapeRecord& frame, PagePoint local, double zoom) {
+  const auto* util = dynamic_cast<const FrameShapeUtil*>(&editor.behaviours().of(frame.type()));
+  if (util == nullptr) return false;
+  const double rotation = editor.get_shape_page_transform(frame.id).rotation();
+  const Box label = util->heading(editor, frame, rotation, zoom).label;
+  return local.x >= label.x && local.x <= label.x + label.w && local.y >= label.y && local.y <= label.y + label.h;
+}
 
 HitGeometry geometry_of(Editor& editor, const ShapeRecord& shape) {
   HitGeometry g;
@@ -190,6 +201,7 @@ const ShapeRecord* Editor::get_shape_at_point(PagePoint point, const HitTestOpti
     const HitGeometry g = geometry_of(*this, *shape);
     const PagePoint local = get_shape_page_transform(shape->id).inverted().apply(point);
     if (is_frame_like(*shape)) {
+      if (on_frame_heading(*this, *shape, local, zoom)) return shape;
       const double d = distance_to(g, local);
       const bool on_band = (d > 0 && d <= mo) || (options.hit_frame_inside && d > -mi && d <= 0);
       if (on_band) return hollow_edge != nullptr ? hollow_edge : shape;
