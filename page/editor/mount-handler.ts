@@ -2,6 +2,8 @@
 // every mount with orange, extra-large strokes and the freehand tool, and
 // after preview mode restore the colour scheme and the page it showed.
 import type { EditorOptions, PenvasEditor } from '../../editor/web/core.js';
+import { focusCanvas } from '../canvas-area.js';
+import { watchEditorFailures } from '../state/editor-failures.js';
 import type { PageState } from '../state/page-state.js';
 
 // The page's freehand widths, thicker than the standard ones.
@@ -23,5 +25,7 @@ export function onEditorMount(state: PageState, editor: PenvasEditor): void {
     const pageId = state.previewPageId.value;
     if (pageId !== null) editor.call('setCurrentPage', { pageId });
   }
+  watchEditorFailures(state, editor);
   state.editorMounted.value = true;
+  focusCanvas();
 }
