@@ -19,6 +19,11 @@ export interface ShapeSvg {
   fontFaces: string[];
 }
 
+export interface EditingTarget {
+  id: string;
+  kind: 'richText' | 'name';
+}
+
 export interface Camera {
   x: number;
   y: number;
@@ -98,11 +103,11 @@ export class CanvasApi {
   runDueTimers(): void {
     this.optional('runDueTimers', {}, () => null);
   }
-  editingShapeId(): string | null {
-    return this.optional('getEditingShapeId', {}, () => {
-      const state = this.invoke('getCurrentPageState', {}) as { editingShapeId?: string | null };
-      return state.editingShapeId ?? null;
-    });
+  // The shape being edited and what of it: its rich text, or its name in
+  // the heading. A core that cannot say edits nothing, rather than handing
+  // rich text to a shape that has none.
+  editingTarget(): EditingTarget | null {
+    return this.optional<EditingTarget | null>('getEditingTarget', {}, () => null);
   }
   setEditingShape(id: string | null): void {
     this.optional('setEditingShape', { id }, () => null);
