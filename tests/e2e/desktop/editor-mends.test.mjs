@@ -129,8 +129,7 @@ test('in the real app: a whole heading, no stroke carried onto a new capture, a 
     const drop = await call(app, 'pageToScreen', { x: 400, y: 600 });
     const at = (k) => ({ x: Math.round(grab.x), y: Math.round(grab.y + ((drop.y - grab.y) * k) / 10) });
     const pause = { type: 'pause', duration: 16 };
-    // Press, drag, Escape while the button is still held, then release.
-    await app.actions([
+    const drag = (withEscape) => [
       {
         type: 'pointer',
         id: 'mouse',
@@ -143,10 +142,17 @@ test('in the real app: a whole heading, no stroke carried onto a new capture, a 
           { type: 'pointerUp', button: 0 },
         ],
       },
-      { type: 'key', id: 'keys', actions: [...Array(12).fill(pause), { type: 'keyDown', value: '\uE00C' }, { type: 'keyUp', value: '\uE00C' }] },
-    ]);
+      ...(withEscape
+        ? [{ type: 'key', id: 'keys', actions: [...Array(12).fill(pause), { type: 'keyDown', value: '\uE00C' }, { type: 'keyUp', value: '\uE00C' }] }]
+        : []),
+    ];
+    // Press, drag, Escape while the button is still held, then release.
+    await app.actions(drag(true));
     const after = await call(app, 'getShape', { id: stroke });
     assert.deepEqual([after.x, after.y], [before.x, before.y]);
+    // The same drag without Escape does move it.
+    await app.actions(drag(false));
+    assert.notEqual((await call(app, 'getShape', { id: stroke })).y, before.y);
   } finally {
     await app.close();
   }
