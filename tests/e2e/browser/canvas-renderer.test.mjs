@@ -52,6 +52,8 @@ export class FakeEditor {
       case 'getViewportPageBounds': return { x: -this.camera.x, y: -this.camera.y, w: this.screen.w / this.camera.z, h: this.screen.h / this.camera.z };
       case 'updateViewportScreenBounds': this.screen = args; return null;
       case 'getEditingShapeId': return this.editing;
+      // The stand-in's only editable shape is a text.
+      case 'getEditingTarget': return this.editing ? { id: this.editing, kind: 'richText' } : null;
       case 'setEditingShape': this.editing = args.id; return null;
       case 'getCursor': return { type: 'cross', rotation: 0 };
       case 'getSelectedShapeIds': return [];
