@@ -76,8 +76,10 @@ test('in the real app: a whole heading, no stroke carried onto a new capture, a 
     const heading = await until('the heading drawn', () =>
       app.exec(`return document.querySelector('[data-shape-id="${FRAME}"] .penvas-frame-heading text')?.textContent ?? null`),
     );
-    await screenshotWhenStill('/tmp/markleaf-app-heading.png');
     assert.equal(heading, 'Frame');
+    // The web view paints the canvas a moment after its DOM is ready.
+    await new Promise((ok) => setTimeout(ok, 1500));
+    await screenshotWhenStill('/tmp/markleaf-app-heading.png');
 
     // Capture, stroke, capture again, three undos and three redos.
     const from = await call(app, 'pageToScreen', { x: 100, y: 300 });
