@@ -17,3 +17,20 @@ export function CanvasArea({ state, slots }: { state: PageState; slots: CanvasSl
     </div>
   );
 }
+
+// Gives the keyboard to the canvas, so that tool keys, undo and redo work
+// without a click on it first (a click that, with the pen current, would
+// draw). Never while the user is typing into a field or a dialog is open:
+// the dialog keeps its focus until it closes.
+export function focusCanvas(doc: Document = document): void {
+  const canvas = doc.querySelector<HTMLElement>('#sa-canvas .penvas-canvas');
+  if (!canvas || doc.querySelector('[role="dialog"]')) return;
+  const active = doc.activeElement;
+  if (
+    active instanceof HTMLElement &&
+    (active.isContentEditable || active instanceof HTMLInputElement || active instanceof HTMLTextAreaElement || active instanceof HTMLSelectElement)
+  ) {
+    return;
+  }
+  canvas.focus({ preventScroll: true });
+}

@@ -38,11 +38,13 @@ export const FONT_FALLBACKS: Record<FontFamilyName, string> = {
 };
 
 // The CSS font-family list for a family name ("draw") or a face family
-// ("penvas_draw").
+// ("penvas_draw"). Any other list (the frame heading's "Inter, sans-serif")
+// is already CSS and is used as it is, so that text is measured in the font
+// it is drawn in.
 export function fontStack(family: string): string {
   const name = family.replace(/^penvas_/, '') as FontFamilyName;
-  const fallback = FONT_FALLBACKS[name] ?? 'sans-serif';
-  return `"penvas_${name}", ${fallback}`;
+  if (!(FONT_FAMILIES as readonly string[]).includes(name)) return family;
+  return `"penvas_${name}", ${FONT_FALLBACKS[name]}`;
 }
 
 // @font-face rules for the faces; `urlFor` maps a face key to its address.

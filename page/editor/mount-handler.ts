@@ -3,6 +3,8 @@
 // after preview mode restore the colour scheme and the page it showed.
 import type { PenvasEditor } from '../../editor/web/index.js';
 import { releaseStandIn } from '../preview/stand-in.js';
+import { focusCanvas } from '../canvas-area.js';
+import { watchEditorFailures } from '../state/editor-failures.js';
 import type { PageState } from '../state/page-state.js';
 
 export function onEditorMount(state: PageState, editor: PenvasEditor): void {
@@ -22,5 +24,7 @@ export function onEditorMount(state: PageState, editor: PenvasEditor): void {
     const pageId = state.previewPageId.value;
     if (pageId !== null) editor.call('setCurrentPage', { pageId });
   }
+  watchEditorFailures(state, editor);
   state.editorMounted.value = true;
+  focusCanvas();
 }

@@ -2,12 +2,16 @@
 // image, maybe ask about halving it, replace the previous screenshot in one
 // unrecorded transaction that ignores locks, frame the result.
 import { bytesToBase64, type CoreCall } from '../../editor/web/index.js';
+import { focusCanvas } from '../canvas-area.js';
 import { askHalve } from '../dialogs/dialog-api.js';
 import type { PageState } from '../state/page-state.js';
 import { liveEditor } from './editor-handle.js';
 import { halved, needsHalveQuestion, stampLayout } from './layout.js';
+import { declaredImageSize } from './image-header.js';
 import { pngHeaderSize } from './png-header.js';
 import { FRAME_ID, IMAGE_ID, STAMPS } from './shape-ids.js';
+import { importFits, MAX_SHAPES_MESSAGE } from './shape-room.js';
+import { exceedsDrawableSize, tooLargeMessage } from './size-limit.js';
 
 export const SWITCH_TO_EDIT = 'Switch to edit mode before pasting a new screenshot.';
 export const LOAD_ERROR = 'Could not load image.';
@@ -115,6 +119,11 @@ export async function importImage(state: PageState, input: Blob | Uint8Array): P
 
   const mediaType = input instanceof Uint8Array || input.type === '' ? 'image/png' : input.type;
   const bytes = await bytesOf(input);
+  const header = declaredImageSize(bytes);
+  if (header && exceedsDrawableSize(editor, header.w, header.h)) {
+    state.status.value = tooLargeMessage(header.w, header.h);
+    return;
+  }
   // The data URL holds the bytes exactly as received.
   const url = `data:${mediaType};base64,${bytesToBase64(bytes)}`;
   // The decode loads from the address the canvas will show the image from,
@@ -130,6 +139,11 @@ export async function importImage(state: PageState, input: Blob | Uint8Array): P
   const decoding = declared ? afterNextPaint().then(decode) : decode();
   decoding.catch(() => undefined);
   let natural = declared ?? (await decoding);
+  // A format whose header is not read here is checked once decoded.
+  if (!header && exceedsDrawableSize(editor, natural.w, natural.h)) {
+    state.status.value = tooLargeMessage(natural.w, natural.h);
+    return;
+  }
   let halve = needsHalveQuestion(natural.h) && (await askHalve(state, natural.w, natural.h)) === 'halve';
   const decoded = await decoding;
   if (decoded.w !== natural.w || decoded.h !== natural.h) {
@@ -149,6 +163,10 @@ export async function importImage(state: PageState, input: Blob | Uint8Array): P
   const target = liveEditor(state);
   if (!target || !state.editing.value) {
     state.status.value = SWITCH_TO_EDIT;
+    return;
+  }
+  if (!importFits(target)) {
+    state.status.value = MAX_SHAPES_MESSAGE;
     return;
   }
   const assetId = newAssetId();
@@ -197,6 +215,9 @@ export async function importImage(state: PageState, input: Blob | Uint8Array): P
     },
   );
   target.run({ history: 'ignore', ignoreShapeLock: true }, calls);
+  // Nothing recorded on the previous screenshot may be undone or redone
+  // into this one: its strokes would land on the new picture.
+  target.call('clearHistory');
 
   const boxes = [FRAME_ID, ...STAMPS.map((stamp) => stamp.id)]
     .map((id) => (target.getShape(id) ? target.getShapePageBounds(id) : null))
@@ -215,4 +236,6 @@ export async function importImage(state: PageState, input: Blob | Uint8Array): P
     }
   }
   state.dimensions.value = { w, h };
+  // Keys work at once: no click on the canvas (which would draw) first.
+  focusCanvas();
 }

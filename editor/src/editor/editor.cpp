@@ -186,23 +186,27 @@ Editor& Editor::run(const std::function<void()>& fn, RunOptions options) {
 
 std::string Editor::mark_history_stopping_point(std::optional<std::string_view> name) { return history_.mark(name); }
 
+// The editor's reactions to what an undo or redo changed (forgetting a
+// removed shape's hover, dissolving a group) run as the operation completes;
+// the history stays paused until then, so they are part of the step and
+// never an edit that would empty the other stack.
 Editor& Editor::undo() {
-  run([&] { history_.undo(); });
+  run([&] { history_.undo(); }, {HistoryMode::ignore, std::nullopt});
   return *this;
 }
 
 Editor& Editor::redo() {
-  run([&] { history_.redo(); });
+  run([&] { history_.redo(); }, {HistoryMode::ignore, std::nullopt});
   return *this;
 }
 
 Editor& Editor::bail() {
-  run([&] { history_.bail(); });
+  run([&] { history_.bail(); }, {HistoryMode::ignore, std::nullopt});
   return *this;
 }
 
 Editor& Editor::bail_to_mark(std::string_view mark_id) {
-  run([&] { history_.bail_to_mark(mark_id); });
+  run([&] { history_.bail_to_mark(mark_id); }, {HistoryMode::ignore, std::nullopt});
   return *this;
 }
 

@@ -117,6 +117,12 @@ const ShapeRecord* Editor::get_shape_at_point(PagePoint point, const HitTestOpti
       for (const auto& child : children) {
         if (child->is_label() && child->bounds().contains(local)) return shape;
       }
+      if (const auto label = util.get_screen_label_bounds(*this, *shape, zoom)) {
+        if (local.x >= label->x && local.x <= label->x + label->w && local.y >= label->y &&
+            local.y <= label->y + label->h) {
+          return shape;
+        }
+      }
     }
 
     if (util.is_frame_like(*shape)) {

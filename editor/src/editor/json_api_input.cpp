@@ -7,9 +7,11 @@
 #include "tools/dispatcher.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace penvas {
 
@@ -183,6 +185,23 @@ struct EditingArgs {
   }
 };
 
+struct EditingKinds {
+  static constexpr std::array<std::string_view, 2> values = {"richText", "name"};
+};
+
+// The editing shape and what the page edits of it: its rich text in place,
+// or its name in the heading's field.
+struct EditingTargetValue {
+  static constexpr const char* kApiName = "EditingTarget";
+  std::string id;
+  api::OneOf<EditingKinds> kind;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("id", s.id);
+    v("kind", s.kind);
+  }
+};
+
 struct LockedArgs {
   bool locked = false;
   template <class Self, class Visit>
@@ -343,6 +362,17 @@ void add_input_handlers(ApiTable& t) {
     return e.get_editing_shape_id();
   });
   add_method(t, "getEditingShapeId", [](Editor& e, const NoArgs&) { return e.get_editing_shape_id(); });
+  add_method(t, "getEditingTarget", [](Editor& e, const NoArgs&) -> std::optional<EditingTargetValue> {
+    const auto& editing = e.get_editing_shape_id();
+    const ShapeRecord* shape = editing ? e.get_shape(*editing) : nullptr;
+    if (shape == nullptr) return std::nullopt;
+    switch (e.shape_utils().of(shape->type()).edit_target(*shape)) {
+      case EditTarget::rich_text: return EditingTargetValue{shape->id, {"richText"}};
+      case EditTarget::name: return EditingTargetValue{shape->id, {"name"}};
+      case EditTarget::none: break;
+    }
+    return std::nullopt;
+  });
   add_method(t, "getCursor", [](Editor& e, const NoArgs&) { return e.get_instance_state().cursor; });
   add_method(t, "nextTimerDueMs", [](Editor& e, const NoArgs&) { return e.dispatcher().next_timer_due_ms(); });
   add_method(t, "runDueTimers", [](Editor& e, const NoArgs&) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 
 namespace penvas {
 
@@ -19,6 +21,29 @@ void set_string_prop(ShapeProps& props, std::string_view key, const std::string&
         });
       },
       props);
+}
+
+// Throws, before anything changes, when one of the new parents (shape id ->
+// parent id, in the call's order) would make a shape its own ancestor: every
+// later walk up the parents would go round for ever.
+void refuse_parent_cycles(const Editor& editor, const std::vector<std::pair<std::string, std::string>>& parents) {
+  const std::unordered_map<std::string, std::string> changed(parents.begin(), parents.end());
+  const auto parent_of = [&](const std::string& id) -> const std::string* {
+    if (const auto it = changed.find(id); it != changed.end()) return &it->second;
+    const ShapeRecord* shape = editor.get_shape(id);
+    return shape != nullptr ? &shape->parentId : nullptr;
+  };
+  for (const auto& [id, parent] : parents) {
+    if (parent == id) throw std::runtime_error("Attempted to reparent a shape to itself!");
+    std::unordered_set<std::string> seen;
+    for (const std::string* at = &parent; at != nullptr && at->starts_with("shape:"); at = parent_of(*at)) {
+      if (*at == id) {
+        throw std::runtime_error("Attempted to reparent " + id + " under its own descendant " + parent + "!");
+      }
+      // A loop that does not pass through this shape is another's to report.
+      if (!seen.insert(*at).second) break;
+    }
+  }
 }
 
 }  // namespace
@@ -161,14 +186,20 @@ std::string Editor::choose_parent(const ShapePartial& partial, const std::unorde
 Editor& Editor::create_shapes(const std::vector<ShapePartial>& partials) {
   if (partials.empty() || is_readonly()) return *this;
   if (refuse_past_shape_limit(partials.size())) return *this;
+  std::vector<std::string> ids;
+  ids.reserve(partials.size());
+  std::unordered_set<std::string> batch_ids;
+  for (const auto& p : partials) {
+    ids.push_back(p.id ? *p.id : create_id("shape"));
+    batch_ids.insert(ids.back());
+  }
+  // Parents are chosen against the store as it is before the call, which
+  // is also what the records are put into at its end.
+  std::vector<std::pair<std::string, std::string>> parents;
+  parents.reserve(partials.size());
+  for (std::size_t i = 0; i < partials.size(); ++i) parents.emplace_back(ids[i], choose_parent(partials[i], batch_ids));
+  refuse_parent_cycles(*this, parents);
   run([&] {
-    std::vector<std::string> ids;
-    ids.reserve(partials.size());
-    std::unordered_set<std::string> batch_ids;
-    for (const auto& p : partials) {
-      ids.push_back(p.id ? *p.id : create_id("shape"));
-      batch_ids.insert(ids.back());
-    }
     const InstanceRecord& instance = get_instance_state();
     std::unordered_map<std::string, std::string> last_index;
     std::vector<Record> records;
@@ -181,7 +212,7 @@ Editor& Editor::create_shapes(const std::vector<ShapePartial>& partials) {
       shape.x = p.x.value_or(0);
       shape.y = p.y.value_or(0);
       shape.rotation = p.rotation.value_or(0);
-      const std::string parent = choose_parent(p, batch_ids);
+      const std::string& parent = parents[i].second;
       if (parent != p.parentId.value_or("") && parent.starts_with("shape:") && store_.has(parent)) {
         const Mat inverse = get_shape_page_transform(parent).inverted();
         const PagePoint local = inverse.apply({shape.x, shape.y});
@@ -237,6 +268,11 @@ void Editor::put_new_shapes(std::vector<Record> records) {
 
 Editor& Editor::update_shapes(const std::vector<ShapePartial>& partials) {
   if (partials.empty() || is_readonly()) return *this;
+  std::vector<std::pair<std::string, std::string>> parents;
+  for (const auto& p : partials) {
+    if (p.id && p.parentId && get_shape(*p.id) != nullptr) parents.emplace_back(*p.id, *p.parentId);
+  }
+  refuse_parent_cycles(*this, parents);
   run([&] {
     std::vector<Record> updates;
     for (const auto& p : partials) {
@@ -320,18 +356,16 @@ Editor& Editor::nudge_shapes(const std::vector<std::string>& ids, Vec2 offset) {
 
 Editor& Editor::reparent_shapes(const std::vector<std::string>& ids, const std::string& parent_id,
                                 std::optional<std::string> insert_after) {
+  std::vector<std::pair<std::string, std::string>> parents;
+  for (const auto& id : ids) {
+    if (get_shape(id) != nullptr) parents.emplace_back(id, parent_id);
+  }
+  refuse_parent_cycles(*this, parents);
   run(
       [&] {
         std::vector<const ShapeRecord*> moving;
         for (const auto& id : ids) {
-          const ShapeRecord* shape = get_shape(id);
-          if (shape == nullptr) continue;
-          if (id == parent_id) throw std::runtime_error("Attempted to reparent a shape to itself!");
-          // Moving a shape under its own descendant would cut it off the page.
-          for (const ShapeRecord* a = get_shape(parent_id); a != nullptr; a = get_shape(a->parentId)) {
-            if (a->id == id) throw std::runtime_error("Attempted to reparent a shape to itself!");
-          }
-          moving.push_back(shape);
+          if (const ShapeRecord* shape = get_shape(id)) moving.push_back(shape);
         }
         if (moving.empty()) return;
         std::sort(moving.begin(), moving.end(), [](const ShapeRecord* a, const ShapeRecord* b) {

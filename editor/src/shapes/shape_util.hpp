@@ -51,6 +51,10 @@ struct ShapeSvg {
 enum class ResizeHandle { top, right, bottom, left, top_left, top_right, bottom_right, bottom_left };
 enum class ResizeMode { resize_bounds, scale_shape };
 
+// What editing a shape changes: its rich text in place, its name through a
+// heading field, or nothing (the shape is never edited as text).
+enum class EditTarget { none, rich_text, name };
+
 // A resize in progress, relative to the shape as it was when it began.
 struct ResizeInfo {
   ResizeHandle handle = ResizeHandle::bottom_right;
@@ -130,6 +134,11 @@ class ShapeUtil {
   [[nodiscard]] virtual bool excludes_point(Editor&, const ShapeRecord&, Vec2 /*local*/) const { return false; }
   // Whether the pointer hits the shape's labels before anything below it.
   [[nodiscard]] virtual bool hits_labels_first(const ShapeRecord&) const { return false; }
+  // A label that keeps one size on screen (a frame's heading), which cached
+  // geometry cannot hold: its box in the shape's own space at `zoom`.
+  [[nodiscard]] virtual std::optional<Box> get_screen_label_bounds(Editor&, const ShapeRecord&, double /*zoom*/) const {
+    return std::nullopt;
+  }
   // Points and outlines a dragged handle may snap to (shape space).
   [[nodiscard]] virtual std::vector<Vec2> get_handle_snap_points(Editor&, const ShapeRecord&) const { return {}; }
   // A clip for the shape's children (shape space), or nullopt.
@@ -161,6 +170,9 @@ class ShapeUtil {
   [[nodiscard]] virtual bool can_bind(const ShapeRecord&, std::string_view /*from_type*/) const { return true; }
   // Whether a double click or the text tool may start editing the shape.
   [[nodiscard]] virtual bool can_edit(const ShapeRecord&) const { return false; }
+  // What an edit of the shape changes; only a type that has text answers
+  // rich_text, so no other record is ever handed rich text to hold.
+  [[nodiscard]] virtual EditTarget edit_target(const ShapeRecord&) const { return EditTarget::none; }
   [[nodiscard]] virtual bool can_snap(const ShapeRecord&) const { return true; }
   [[nodiscard]] virtual bool can_resize(const ShapeRecord&) const { return true; }
   // Whether resizing the shape resizes its children too rather than

@@ -1,6 +1,8 @@
 #include "support/editor_fixture.hpp"
 #include "support/screenshot_import.hpp"
 
+#include <functional>
+
 namespace penvas {
 namespace {
 
@@ -166,9 +168,62 @@ TEST_F(ShapeOps, ReparentingKeepsPagePositionAndRefusesCycles) {
   EXPECT_NEAR(after.f, before.f, 1e-9);
   EXPECT_NEAR(after.rotation(), 0, 1e-9);
   EXPECT_EQ(editor.get_sorted_child_ids_for_parent("shape:f"), (std::vector<std::string>{"shape:a", "shape:b"}));
-  EXPECT_THROW(editor.reparent_shapes({"shape:f"}, "shape:a"), std::runtime_error);
-  EXPECT_TRUE(editor.is_crashed());
-  EXPECT_EQ(editor.get_shape("shape:f")->parentId, "page:page");
+}
+
+// A parent chain that leads back to the shape would make every walk up the
+// parents endless: refused before anything changes, and the editor goes on.
+TEST_F(ShapeOps, NoPathMakesAShapeItsOwnAncestor) {
+  ShapePartial frame;
+  frame.id = "shape:f";
+  frame.type = "frame";
+  editor.create_shapes({frame});
+  ShapePartial inner = geo("shape:a");
+  inner.parentId = "shape:f";
+  ShapePartial deeper = geo("shape:b");
+  deeper.parentId = "shape:a";
+  editor.create_shapes({inner, deeper});
+  const auto with_parent = [](ShapePartial p, std::string parent) {
+    p.parentId = std::move(parent);
+    return p;
+  };
+  ShapePartial frame_under_b = frame;
+  frame_under_b.parentId = "shape:b";
+  ShapePartial x = geo("shape:x");
+  x.parentId = "shape:y";
+  ShapePartial y = geo("shape:y");
+  y.parentId = "shape:x";
+  struct Case {
+    const char* name;
+    std::function<void()> attempt;
+    std::string message;
+  } cases[] = {
+      {"update to itself", [&] { editor.update_shapes({with_parent(moved("shape:a", 1), "shape:a")}); },
+       "Attempted to reparent a shape to itself!"},
+      {"update under a descendant", [&] { editor.update_shapes({frame_under_b}); },
+       "Attempted to reparent shape:f under its own descendant shape:b!"},
+      {"re-create under a descendant", [&] { editor.create_shapes({frame_under_b}); },
+       "Attempted to reparent shape:f under its own descendant shape:b!"},
+      {"two new shapes under each other", [&] { editor.create_shapes({x, y}); },
+       "Attempted to reparent shape:x under its own descendant shape:y!"},
+      {"reparent to itself", [&] { editor.reparent_shapes({"shape:f"}, "shape:f"); },
+       "Attempted to reparent a shape to itself!"},
+      {"reparent under a descendant", [&] { editor.reparent_shapes({"shape:f"}, "shape:b"); },
+       "Attempted to reparent shape:f under its own descendant shape:b!"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.attempt();
+      // Any walk up the parents would now go round for ever.
+      FAIL() << c.name << ": accepted";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), c.message) << c.name;
+    }
+    EXPECT_FALSE(editor.is_crashed()) << c.name;
+    EXPECT_EQ(editor.get_shape("shape:f")->parentId, "page:page") << c.name;
+    EXPECT_EQ(editor.get_shape("shape:a")->parentId, "shape:f") << c.name;
+    EXPECT_FALSE(has("shape:x")) << c.name;
+    EXPECT_EQ(editor.get_shape_page_bounds("shape:b")->x, 0) << c.name;
+  }
 }
 
 TEST_F(ShapeOps, NudgingMovesInPageSpaceThroughTurnedParentsAndLeavesLockedShapes) {

@@ -1,5 +1,7 @@
 #include "support/editor_fixture.hpp"
 
+#include <functional>
+
 namespace penvas {
 namespace {
 
@@ -41,6 +43,38 @@ TEST_F(HistoryTest, SelectingAfterAnUndoKeepsRedoWhileMovingClearsIt) {
   EXPECT_FALSE(editor.can_redo());
 }
 
+// Undoing a creation makes the editor forget the shape in the page state
+// (hover, editing, selection); those follow-up changes belong to the undo.
+TEST_F(HistoryTest, ReactionsToAnUndoOrRedoAreNoEditsAndKeepTheOtherStack) {
+  struct Case {
+    const char* name;
+    std::function<void()> touch;
+  } cases[] = {
+      {"hovered", [&] { editor.set_hovered_shape("shape:a"); }},
+      {"edited", [&] { editor.set_editing_shape("shape:a"); }},
+      {"selected", [&] { editor.run([&] { editor.select({"shape:a"}); }, {HistoryMode::ignore, std::nullopt}); }},
+  };
+  for (const auto& c : cases) {
+    editor.clear_history();
+    editor.delete_shapes({"shape:a"});
+    editor.mark_history_stopping_point("creating");
+    ShapePartial text;
+    text.id = "shape:a";
+    text.type = "text";
+    text.props = {{"richText", {{"type", "doc"}, {"content", Json::array({{{"type", "paragraph"}}})}}}};
+    editor.create_shape(text);
+    c.touch();
+    editor.undo();
+    EXPECT_FALSE(has("shape:a")) << c.name;
+    EXPECT_TRUE(editor.can_redo()) << c.name;
+    editor.redo();
+    EXPECT_TRUE(has("shape:a")) << c.name;
+    c.touch();
+    editor.undo();
+    EXPECT_TRUE(editor.can_redo()) << c.name << ": after a redo too";
+  }
+}
+
 TEST_F(HistoryTest, APausedHistoryIsNeverLiftedByANestedRun) {
   editor.run(
       [&] {
@@ -54,16 +88,16 @@ TEST_F(HistoryTest, APausedHistoryIsNeverLiftedByANestedRun) {
   EXPECT_EQ(editor.history().mode(), HistoryMode::record);
 }
 
-TEST_F(HistoryTest, AnIgnoredImportDoesNotClearRedo) {
+TEST_F(HistoryTest, AnIgnoredRunDoesNotClearRedo) {
   editor.create_shape(geo("shape:a"));
   editor.mark_history_stopping_point();
   editor.update_shape(moved("shape:a", 10));
   editor.undo();
-  editor.run([&] { editor.create_shape(geo("shape:imported")); }, {HistoryMode::ignore, std::nullopt});
+  editor.run([&] { editor.create_shape(geo("shape:unrecorded")); }, {HistoryMode::ignore, std::nullopt});
   EXPECT_TRUE(editor.can_redo());
   editor.redo();
   EXPECT_EQ(x_of("shape:a"), 10);
-  EXPECT_TRUE(has("shape:imported"));
+  EXPECT_TRUE(has("shape:unrecorded"));
 }
 
 TEST_F(HistoryTest, AnExceptionInsideRunLeavesTheStoreExactlyAsBeforeAndCrashesTheEditor) {

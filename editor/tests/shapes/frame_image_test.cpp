@@ -65,6 +65,41 @@ TEST_F(FrameImageTest, FrameHeadingSaysFrameForBlankNamesAndTurnsWithTheFrame) {
   EXPECT_NE(markup.find(">Frame</text>"), std::string::npos);
 }
 
+// The heading is as long as its text plus padding; a name that fits must
+// never be cut by the rounding of that sum at an uneven zoom.
+TEST_F(FrameImageTest, AHeadingNameThatFitsIsShownWholeAtAnyZoom) {
+  // Real glyphs measure in fractions of a pixel.
+  host.advance_ratio = 0.5561;
+  create("shape:f", "frame", {{"w", 1600}, {"h", 900}, {"name", ""}});
+  create("shape:n", "frame", {{"w", 1600}, {"h", 900}, {"name", "Screenshot of the settings"}});
+  create("shape:narrow", "frame", {{"w", 40}, {"h", 900}, {"name", "Screenshot of the settings"}});
+  for (const double zoom : {0.1, 0.2871, 0.43, 0.5, 0.7331, 1.0, 1.37, 2.9}) {
+    SvgRenderContext context;
+    context.zoom = zoom;
+    const auto markup = [&](const char* id) {
+      return editor.shape_utils().of("frame").to_svg(editor, *editor.get_shape(id), context)->markup;
+    };
+    EXPECT_NE(markup("shape:f").find(">Frame</text>"), std::string::npos) << zoom;
+    EXPECT_NE(markup("shape:n").find(">Screenshot of the settings</text>"), std::string::npos) << zoom;
+    EXPECT_NE(markup("shape:narrow").find("\xE2\x80\xA6</text>"), std::string::npos) << zoom << ": too long, cut";
+  }
+}
+
+// Only a shape whose util has text is edited as rich text: a frame is
+// renamed through its heading, and what has neither is not edited at all.
+TEST_F(FrameImageTest, AFrameIsEditedThroughItsNameAndNeverAsRichText) {
+  create("shape:f", "frame", {{"w", 300}, {"h", 200}});
+  create("shape:t", "text", {});
+  create("shape:g", "geo", {});
+  const auto target = [&](const char* id) {
+    const ShapeRecord& shape = *editor.get_shape(id);
+    return editor.shape_utils().of(shape.type()).edit_target(shape);
+  };
+  EXPECT_EQ(target("shape:f"), EditTarget::name);
+  EXPECT_EQ(target("shape:t"), EditTarget::rich_text);
+  EXPECT_EQ(target("shape:g"), EditTarget::none);
+}
+
 TEST_F(FrameImageTest, FrameResizeFlipsAndKeepsAMinimumSize) {
   create("shape:f", "frame", {{"w", 100}, {"h", 50}});
   const auto& util = editor.shape_utils().of("frame");

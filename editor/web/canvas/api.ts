@@ -40,6 +40,11 @@ export class CanvasApi {
   dispatch(event: JsonObject): void {
     this.call('dispatch', { event });
   }
+  // The shape being edited and what of it: its rich text, or its name in
+  // the heading; null while nothing is edited.
+  editingTarget(): CoreResult<'getEditingTarget'> {
+    return this.call('getEditingTarget');
+  }
   setEditingShape(id: string | null): void {
     this.call('setEditingShape', { id });
   }

@@ -121,6 +121,10 @@ export function attachInput(
     const name = e.type === 'keyup' ? 'key_up' : e.repeat ? 'key_repeat' : 'key_down';
     if (CAPTURED_KEYS.has(e.key)) e.preventDefault();
     dispatch({ type: 'keyboard', name, key: e.key, code: e.code, ...modifiers(e) });
+    // Escape is what cancels: a drag rolls back to its mark, a box selection
+    // restores the selection it began with, idle select clears the
+    // selection, and a drawing tool hands back to select.
+    if (name === 'key_down' && e.key === 'Escape' && !e.isComposing) dispatch({ type: 'misc', name: 'cancel' });
   };
   const onContextMenu = (e: MouseEvent) => e.preventDefault();
 

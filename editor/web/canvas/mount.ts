@@ -9,6 +9,7 @@ import { CanvasApi, cssCursor } from './api';
 import { AssetUrls } from './asset_urls';
 import { attachInput } from './input';
 import { Overlay } from './overlay';
+import { NameEditor } from './name_editor';
 import { attachShortcuts } from './shortcuts';
 import { ShapeLayer } from './shape_layer';
 import { TextEditor } from './text_editor';
@@ -82,14 +83,16 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     return scheme === 'dark' || (scheme === 'system' && (systemDark?.matches ?? false));
   };
 
-  const textEditor = new TextEditor(element, editor, () => {
+  const endEdit = () => {
     try {
       api.setEditingShape(null);
     } catch (error) {
       console.warn('[penvas] could not end the text edit', error);
     }
     dirty = true;
-  });
+  };
+  const textEditor = new TextEditor(element, editor, endEdit);
+  const nameEditor = new NameEditor(element, editor, endEdit);
 
   // --- changes from the core -------------------------------------------
   const unsubscribe = editor.subscribe((change: StoreChange) => {
@@ -142,7 +145,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     }
     dirty = true;
   };
-  const detachInput = attachInput(element, dispatch, () => textEditor.isOpen);
+  const detachInput = attachInput(element, dispatch, () => textEditor.isOpen || nameEditor.isOpen);
   const detachShortcuts = attachShortcuts(element, editor);
 
   // --- canvas size -------------------------------------------------------
@@ -206,7 +209,12 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     // Markup follows the zoom only once it has settled: re-drawing every
     // shape on every wheel step would cost more than it shows.
     if (camera.z !== settledZoom && start - zoomChangedAt > ZOOM_SETTLE_MS) settledZoom = camera.z;
-    const editingId = frame.editingId;
+    // What of the edited shape is edited asks the core again, but only
+    // while something is: an idle frame stays one crossing.
+    const editing = frame.editingId !== null ? api.editingTarget() : null;
+    const editingId = editing?.kind === 'richText' ? editing.id : null;
+    // Rich text is edited in place of the drawn text; a renamed frame stays
+    // drawn under the field that covers its heading.
     layer.setHidden(editingId);
     layer.render(camera, frame.viewport, nowDark, settledZoom);
     const selectedIds = frame.selectedIds;
@@ -219,7 +227,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     overlay.render(
       outlined.map((id) => layer.renderingShape(id)?.bounds ?? null),
       frame.brush,
-      editingId !== null,
+      editing !== null,
       controls,
       camera.z,
       nowDark,
@@ -227,6 +235,8 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
       hovered !== null ? (layer.renderingShape(hovered)?.bounds ?? null) : null,
       frame.scribbles,
     );
+    const namingId = editing?.kind === 'name' ? editing.id : null;
+    nameEditor.sync(namingId, () => element.querySelector(`[data-shape-id="${cssEscape(namingId ?? '')}"] .penvas-frame-heading`));
     textEditor.sync(editingId, () => {
       const drawn = element.querySelector(`[data-shape-id="${cssEscape(editingId ?? '')}"] foreignObject *`);
       const rendering = layer.renderingShape(editingId ?? '');
@@ -295,6 +305,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
       detachShortcuts();
       unsubscribe();
       textEditor.close();
+      nameEditor.close();
       layer.dispose();
       assets.dispose();
       element.remove();

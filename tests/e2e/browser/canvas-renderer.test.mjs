@@ -62,6 +62,8 @@ export class FakeEditor {
       case 'getRenderingShapes': return this.rendering;
       case 'getShapeSvg': return this.svgs(args.ids);
       case 'updateViewportScreenBounds': this.screen = args; return null;
+      // The stand-in's only editable shape is a text.
+      case 'getEditingTarget': return this.editing ? { id: this.editing, kind: 'richText' } : null;
       case 'setEditingShape': this.editing = args.id; return null;
       default: return null;
     }

@@ -168,3 +168,34 @@ test('preview mode disables the import buttons with their hints; dimensions show
     await page.close();
   }
 });
+
+test('Tab and Shift+Tab stay inside the top dialog, and closing gives the focus back', async () => {
+  const page = await openPage();
+  try {
+    await page.waitForFunction(() => window.__markleafTest.state.editorMounted.value === true);
+    const opener = page.getByRole('button', { name: 'Settings' });
+    await opener.focus();
+    await page.keyboard.press('Enter');
+    const dialog = page.getByRole('dialog', { name: 'Settings' });
+    await dialog.waitFor();
+    const insideDialog = () => page.evaluate(() => document.activeElement?.closest('[role="dialog"]')?.getAttribute('aria-label') ?? null);
+    for (const key of [...Array(12).fill('Tab'), ...Array(12).fill('Shift+Tab')]) {
+      await page.keyboard.press(key);
+      assert.equal(await insideDialog(), 'Settings', `after ${key}`);
+    }
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+    assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? document.activeElement?.textContent), 'Settings');
+
+    // Opened by no control (an import's question): the canvas gets the keys back.
+    await page.evaluate(() => document.activeElement?.blur());
+    await ask(page, 100, 2000);
+    await page.getByRole('dialog', { name: 'High-res screenshot' }).waitFor();
+    await page.keyboard.press('Tab');
+    assert.equal(await insideDialog(), 'High-res screenshot');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.activeElement?.classList.contains('penvas-canvas'));
+  } finally {
+    await page.close();
+  }
+});

@@ -203,6 +203,9 @@ export async function startApp(home, extraEnv = {}, { binary = markleafBinary, a
       });
     },
     type: async (css, text) => request('POST', `${sid}/element/${await app.find(css)}/value`, { text }),
+    // Input sources acting tick by tick side by side (a key pressed while
+    // the mouse button is held), as WebDriver actions.
+    actions: (actions) => request('POST', `${sid}/actions`, { actions }),
     stderr: () => (existsSync(join(runDir, 'stderr')) ? readFileSync(join(runDir, 'stderr'), 'utf8') : ''),
     setWindowRect: (rect) => request('POST', `${sid}/window/rect`, rect),
     windowId: () => until('the main window', () => mainWindowId(pid)),

@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { exportFileName } from '../../../page/export/file-name.js';
+import { declaredImageSize } from '../../../page/import/image-header.js';
 import { halved, needsHalveQuestion, stampLayout } from '../../../page/import/layout.js';
 import { pngHeaderSize } from '../../../page/import/png-header.js';
 
@@ -51,5 +52,21 @@ test('a PNG header gives its size; anything else gives none', () => {
     ['zero height', header(10, 0)],
   ] as const) {
     assert.equal(pngHeaderSize(bytes), null, what);
+  }
+});
+
+test('JPEG and GIF headers give their size too, past the JPEG segments before the frame', () => {
+  // SOI, an APP0 segment of 16 bytes, then the frame header.
+  const jpeg = (frame: number, h: number, w: number) =>
+    new Uint8Array([0xff, 0xd8, 0xff, 0xe0, 0, 16, ...new Array<number>(14).fill(0), 0xff, frame, 0, 17, 8, h >> 8, h & 255, w >> 8, w & 255, 3]);
+  const gif = new Uint8Array([0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x20, 0x03, 0x58, 0x02]);
+  for (const [what, bytes, size] of [
+    ['baseline JPEG', jpeg(0xc0, 3000, 40000), { w: 40000, h: 3000 }],
+    ['progressive JPEG', jpeg(0xc2, 1080, 1920), { w: 1920, h: 1080 }],
+    ['a JPEG table is no frame', jpeg(0xc4, 1080, 1920), null],
+    ['GIF', gif, { w: 800, h: 600 }],
+    ['cut short', jpeg(0xc0, 10, 10).subarray(0, 12), null],
+  ] as const) {
+    assert.deepEqual(declaredImageSize(bytes), size, what);
   }
 });

@@ -161,7 +161,10 @@ std::optional<ShapeSvg> FrameShapeUtil::to_svg(Editor& editor, const ShapeRecord
   std::string text = head.text;
   const double text_room = length / k - kHeadingPadding * 2;
   const double text_width = heading_text_width(editor, head.text);
-  if (text_width > text_room && text_width > 0) {
+  // The room is the measured width put through the heading's own sums; at
+  // an uneven zoom they round a hair short of it, which is no reason to cut.
+  constexpr double kFitTolerance = 0.01;
+  if (text_width - text_room > kFitTolerance && text_width > 0) {
     const auto count = code_point_count(text);
     const auto keep = static_cast<std::size_t>(
         std::max(0.0, std::floor(static_cast<double>(count) * text_room / text_width) - 1));
@@ -204,6 +207,12 @@ std::optional<ShapeSvg> FrameShapeUtil::to_svg(Editor& editor, const ShapeRecord
   ShapeSvg svg;
   svg.markup = std::move(out);
   return svg;
+}
+
+std::optional<Box> FrameShapeUtil::get_screen_label_bounds(Editor& editor, const ShapeRecord& shape,
+                                                           double zoom) const {
+  const double rotation = editor.get_shape_page_transform(shape.id).rotation();
+  return heading(editor, shape, rotation, zoom).label;
 }
 
 }  // namespace penvas

@@ -36,6 +36,7 @@ class FrameShapeUtil final : public ShapeUtil {
   [[nodiscard]] std::optional<std::string> get_text(const ShapeRecord& shape) const override;
   // Editing a frame is renaming it through its heading.
   [[nodiscard]] bool can_edit(const ShapeRecord& shape) const override { return !shape.isLocked; }
+  [[nodiscard]] EditTarget edit_target(const ShapeRecord&) const override { return EditTarget::name; }
   [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const override;
   [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor& editor, const ShapeRecord& shape,
@@ -43,6 +44,9 @@ class FrameShapeUtil final : public ShapeUtil {
 
   // The heading's placement at `zoom` for a frame whose page rotation is
   // `page_rotation`.
+  // The heading is the frame's label: a press on it is a press on the frame.
+  [[nodiscard]] std::optional<Box> get_screen_label_bounds(Editor& editor, const ShapeRecord& shape,
+                                                           double zoom) const override;
   [[nodiscard]] FrameHeading heading(Editor& editor, const ShapeRecord& shape, double page_rotation,
                                      double zoom) const;
 

@@ -23,6 +23,7 @@ class TextShapeUtil final : public ShapeUtil {
   [[nodiscard]] std::optional<ShapeRecord> on_before_update(Editor& editor, const ShapeRecord& previous,
                                                             const ShapeRecord& next) const override;
   [[nodiscard]] bool can_edit(const ShapeRecord& shape) const override { return !shape.isLocked; }
+  [[nodiscard]] EditTarget edit_target(const ShapeRecord&) const override { return EditTarget::rich_text; }
   void on_edit_end(Editor& editor, const ShapeRecord& shape) const override;
   [[nodiscard]] bool is_aspect_ratio_locked(const ShapeRecord&) const override { return true; }
   [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
