@@ -98,7 +98,7 @@ test('in the real app: a whole heading, no stroke carried onto a new capture, a 
     await app.click('.sa-about-actions button');
     await app.click('.sa-button--primary');
     const folder = join(home, 'shots');
-    const name = await until('the saved file', () => existsSync(folder) && readdirSync(folder)[0]);
+    const name = await until('the saved file', () => existsSync(folder) && readdirSync(folder).find((n) => !n.startsWith('.')));
     const file = join(folder, name);
     for (const [x, y] of [[100, 300], [400, 300], [700, 300]]) {
       const [r, g, b] = pixel(file, x, y);
