@@ -10,6 +10,9 @@
 //           while waiting, Return is pressed every 100 ms, which answers the
 //           page's question about a tall image
 // then sums the PSS of the command's whole process tree, per process name.
+// With -r N it then starts the command again N times with --capture (a second
+// instance hands the capture to the running one) and prints the tree's PSS
+// after each capture has come back and settled: what a session keeps.
 // Without -f only map and paint are timed (a command that is not ours).
 // The screen must hold nothing else: without a compositor a new window reads
 // as whatever lies beneath it until it paints.
@@ -166,16 +169,17 @@ static double stamp_ms(const char *path) {
 }
 
 int main(int argc, char **argv) {
-  int want = 8, opt;
+  int want = 8, repeats = 0, opt;
   double timeout = 30000, settle = 1500;
   const char *stamp = NULL;
   unsigned long marker = 0xe0109a;
-  while ((opt = getopt(argc, argv, "c:t:s:f:m:")) != -1) {
+  while ((opt = getopt(argc, argv, "c:t:s:f:m:r:")) != -1) {
     if (opt == 'c') want = atoi(optarg);
     else if (opt == 't') timeout = atof(optarg);
     else if (opt == 's') settle = atof(optarg);
     else if (opt == 'f') stamp = optarg;
     else if (opt == 'm') marker = strtoul(optarg, NULL, 16);
+    else if (opt == 'r') repeats = atoi(optarg);
   }
   if (optind >= argc) {
     fprintf(stderr, "usage: startup-probe [-c colours] [-t ms] [-s settle_ms] [-f stamp -m RRGGBB] -- cmd...\n");
@@ -253,6 +257,46 @@ int main(int argc, char **argv) {
   long pss = tree_pss(child, &nproc, detail, sizeof detail);
   printf("map_ms=%.0f paint_ms=%.0f capture_ms=%.0f remap_ms=%.0f framed_ms=%.0f pss_kB=%ld procs=%d%s\n", t_map,
          t_paint, t_capture, t_remap, t_framed, pss, nproc, detail);
+  if (stamp && t_framed >= 0 && repeats > 0) {
+    printf("session_pss_kB=%ld", pss);
+    for (int r = 0; r < repeats; r++) {
+      unlink(stamp);
+      const int maps_before = maps;
+      pid_t again = fork();
+      if (again == 0) {
+        close(ConnectionNumber(d));
+        char **args = calloc((size_t)(argc - optind + 2), sizeof *args);
+        int k = 0;
+        for (int i = optind; i < argc; i++) args[k++] = argv[i];
+        args[k++] = "--capture";
+        execvp(args[0], args);
+        _exit(127);
+      }
+      waitpid(again, NULL, 0);
+      const double began = mono_ms();
+      double back = -1, key = -1;
+      while (mono_ms() - began < 15000) {
+        while (XPending(d)) {
+          XEvent ev;
+          XNextEvent(d, &ev);
+          if (ev.type == MapNotify && ev.xmap.window == target) maps++;
+        }
+        const double t = mono_ms();
+        if (maps > maps_before && back < 0) back = t;
+        if (back >= 0 && t - key >= 100 && t - back < 1000) {
+          key = t;
+          XTestFakeKeyEvent(d, enter, True, 0);
+          XTestFakeKeyEvent(d, enter, False, 0);
+          XFlush(d);
+        }
+        if (back >= 0 && t - back >= settle + 1000) break;
+        struct pollfd pf = {ConnectionNumber(d), POLLIN, 0};
+        poll(&pf, 1, 10);
+      }
+      printf(" %ld", tree_pss(child, &nproc, detail, sizeof detail));
+    }
+    printf("\n");
+  }
   kill(-child, SIGTERM);
   usleep(300000);
   kill(-child, SIGKILL);

@@ -9,7 +9,9 @@
 # load on the machine hits them alike. Prints each run, then medians; last, one
 # first start per binary in a new home (no caches, no window state).
 # BENCH_PEER='cmd args' also times another program's first paint (map and
-# paint only) in the same runs, as a yardstick.
+# paint only) in the same runs, as a yardstick. BENCH_CAPTURES=N adds N more
+# captures to each start (a second instance with --capture) and prints the PSS
+# after each: what a session keeps.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,7 +28,9 @@ binaries=("$@")
 
 work=$(mktemp -d /tmp/markleaf-startup.XXXXXX)
 xvfb_pid=
+bus_pid=
 cleanup() {
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -55,13 +59,19 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 export DISPLAY=$display
+# One session bus for every start, as on a desktop: the accessibility bus that
+# the first start brings up stays for the others, and a second instance finds
+# no first one left over (each start is ended before the next).
+eval "$(dbus-launch --sh-syntax)"
+bus_pid=$DBUS_SESSION_BUS_PID
 
 # One start; $1 = binary, $2 = home folder.
 start_once() {
   rm -f "$work/stamp"
   env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$2" \
     MARKLEAF_CAPTURE_COMMAND="$stub {file}" \
-    dbus-run-session -- "$probe" -f "$work/stamp" -m e0109a -- "$1" 2>/dev/null | grep "^map_ms=" || true
+    "$probe" -f "$work/stamp" -m e0109a ${BENCH_CAPTURES:+-r "$BENCH_CAPTURES"} -- "$1" 2>/dev/null |
+    grep -E "^(map_ms|session_pss_kB)=" || true
 }
 
 results="$work/results"
@@ -79,7 +89,7 @@ for run in $(seq "$runs"); do
   done
   if [ -n "${BENCH_PEER:-}" ]; then
     # shellcheck disable=SC2086
-    line=$(HOME="$work/peer-home" dbus-run-session -- "$probe" -- $BENCH_PEER 2>/dev/null | grep "^map_ms=" || true)
+    line=$(HOME="$work/peer-home" "$probe" -- $BENCH_PEER 2>/dev/null | grep "^map_ms=" || true)
     echo "[peer] run $run: $line"
     echo "peer $line" >>"$results"
   fi

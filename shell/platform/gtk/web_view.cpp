@@ -1,13 +1,15 @@
-// Implements create_web_view: data manager → context (document-viewer caches,
-// scheme, automation) → user content manager (bridge) → view with its
-// navigation guard, no back-forward cache and, unless asked for, no GPU
-// compositing; keeps the other settings at defaults.
+// Implements create_web_view: data manager → context (memory pressure felt
+// early, document-viewer caches, scheme, automation) → user content manager
+// (bridge) → view with its navigation guard, no back-forward cache and,
+// unless asked for, no GPU compositing; keeps the other settings at defaults.
 #include "web_view.hpp"
 
 #include "asset_scheme.hpp"
 #include "automation.hpp"
 #include "gobject_ptr.hpp"
 #include "navigation_guard.hpp"
+
+#include <memory>
 
 namespace markleaf::gtk {
 namespace {
@@ -19,12 +21,32 @@ bool composited_drawing_wanted() {
   return value != nullptr && g_strcmp0(value, "1") == 0;
 }
 
+// The engine frees decoded images and collects garbage only under memory
+// pressure, which it measures against the machine's memory (up to 3 GiB):
+// a session of replaced screenshots would grow by hundreds of MiB before it
+// felt any. Measured against what one page with a few large screenshots
+// needs, it lets go early; the web process is never killed for it.
+struct PressureSettingsFree {
+  void operator()(WebKitMemoryPressureSettings* settings) const { webkit_memory_pressure_settings_free(settings); }
+};
+std::unique_ptr<WebKitMemoryPressureSettings, PressureSettingsFree> page_memory_pressure() {
+  constexpr guint kLimitMiB = 384;    // light release above a third, strong above half
+  constexpr gdouble kPollSeconds = 5;  // the engine's default is 30
+  std::unique_ptr<WebKitMemoryPressureSettings, PressureSettingsFree> settings{webkit_memory_pressure_settings_new()};
+  webkit_memory_pressure_settings_set_memory_limit(settings.get(), kLimitMiB);
+  webkit_memory_pressure_settings_set_poll_interval(settings.get(), kPollSeconds);
+  webkit_memory_pressure_settings_set_kill_threshold(settings.get(), 0);  // never
+  return settings;
+}
+
 }  // namespace
 
 WebKitWebView* create_web_view(const WebViewSetup& setup) {
   GObjectPtr<WebKitWebsiteDataManager> data{webkit_website_data_manager_new(
       "base-data-directory", setup.data_dir.c_str(), "base-cache-directory", setup.cache_dir.c_str(), nullptr)};
-  GObjectPtr<WebKitWebContext> context{webkit_web_context_new_with_website_data_manager(data.get())};
+  GObjectPtr<WebKitWebContext> context{WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager",
+                                                                       data.get(), "memory-pressure-settings",
+                                                                       page_memory_pressure().get(), nullptr))};
   // One page served from memory: a browser's memory and disk caches would
   // only hold second copies of what the asset table already has.
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
