@@ -99,8 +99,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else prin
 field() { grep "^$1 " "$results" | tr ' ' '\n' | sed -n "s/^$2=//p" | awk '$1 >= 0'; }
 echo "medians of $runs (ms after launch; PSS in MiB), load: $(cut -d' ' -f1-3 /proc/loadavg)"
 for key in "${!binaries[@]}" ${BENCH_PEER:+peer}; do
-  name=${binaries[$key]:-$BENCH_PEER}
-  [ "$key" = peer ] && name=$BENCH_PEER
+  if [ "$key" = peer ]; then name=$BENCH_PEER; else name=${binaries[$key]}; fi
   pss=$(field "$key" pss_kB | median)
   printf '[%s] %s\n  mapped %s  painted %s  capture %s  back %s  framed %s  pss %s\n' "$key" "$name" \
     "$(field "$key" map_ms | median)" "$(field "$key" paint_ms | median)" "$(field "$key" capture_ms | median)" \

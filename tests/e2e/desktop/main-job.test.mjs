@@ -140,7 +140,8 @@ test('capture → framed screenshot with stamps → stroke → Save JPEG and Cop
     await until('the Save label', async () => (await text(app, '.sa-button--primary')) === 'Save JPEG');
     await app.click('.sa-button--primary');
     const folder = join(app.home, 'shots');
-    const name = await until('the saved file', () => existsSync(folder) && readdirSync(folder)[0]);
+    // The file is written under a hidden temporary name, then renamed.
+    const name = await until('the saved file', () => existsSync(folder) && readdirSync(folder).find((n) => !n.startsWith('.')));
     assert.match(name, /^annotated-\d{4}-\d{2}-\d{2}-\d{2}-\d{2}-\d{2}\.jpg$/);
     const file = join(folder, name);
     await until('the Image saved dialog', () => app.exec('return document.querySelector(\'[role="dialog"][aria-label="Image saved"]\') !== null'));
@@ -180,7 +181,8 @@ test('Preview, then Save JPEG from the preview writes the annotated file', async
     assert.equal(await app.exec('return document.querySelector(".penvas-canvas")'), null);
     await app.click('.sa-button--primary');
     const folder = join(app.home, 'shots');
-    const name = await until('the saved file', () => existsSync(folder) && readdirSync(folder)[0]);
+    // The file is written under a hidden temporary name, then renamed.
+    const name = await until('the saved file', () => existsSync(folder) && readdirSync(folder).find((n) => !n.startsWith('.')));
     const file = join(folder, name);
     await until('the Image saved dialog', () => app.exec('return document.querySelector(\'[role="dialog"][aria-label="Image saved"]\') !== null'));
     assert.equal(execFileSync('identify', ['-format', '%m %w %h', file], { encoding: 'utf8' }), `JPEG ${W} ${H}`);
