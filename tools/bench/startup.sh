@@ -79,7 +79,7 @@ results="$work/results"
 # A warm-up start per binary fills the caches that the timed starts find.
 for i in "${!binaries[@]}"; do
   mkdir -p "$work/home$i"
-  start_once "${binaries[$i]}" "$work/home$i" >/dev/null
+  BENCH_CAPTURES='' start_once "${binaries[$i]}" "$work/home$i" >/dev/null
 done
 for run in $(seq "$runs"); do
   for i in "${!binaries[@]}"; do
@@ -108,5 +108,5 @@ for key in "${!binaries[@]}" ${BENCH_PEER:+peer}; do
 done
 
 for i in "${!binaries[@]}"; do
-  echo "[$i] new home: $(start_once "${binaries[$i]}" "$(mktemp -d "$work/fresh.XXXXXX")")"
+  echo "[$i] new home: $(BENCH_CAPTURES='' start_once "${binaries[$i]}" "$(mktemp -d "$work/fresh.XXXXXX")")"
 done
