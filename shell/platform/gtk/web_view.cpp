@@ -24,13 +24,14 @@ bool composited_drawing_wanted() {
 // The engine frees decoded images and collects garbage only under memory
 // pressure, which it measures against the machine's memory (up to 3 GiB):
 // a session of replaced screenshots would grow by hundreds of MiB before it
-// felt any. Measured against what one page with a few large screenshots
-// needs, it lets go early; the web process is never killed for it.
+// felt any. Measured against a limit well above what a page with a large
+// screenshot holds (~200 MiB), it lets go once a session has grown, not
+// while one screenshot is being drawn on; the process is never killed for it.
 struct PressureSettingsFree {
   void operator()(WebKitMemoryPressureSettings* settings) const { webkit_memory_pressure_settings_free(settings); }
 };
 std::unique_ptr<WebKitMemoryPressureSettings, PressureSettingsFree> page_memory_pressure() {
-  constexpr guint kLimitMiB = 384;    // light release above a third, strong above half
+  constexpr guint kLimitMiB = 768;    // light release above a third, strong above half
   constexpr gdouble kPollSeconds = 5;  // the engine's default is 30
   std::unique_ptr<WebKitMemoryPressureSettings, PressureSettingsFree> settings{webkit_memory_pressure_settings_new()};
   webkit_memory_pressure_settings_set_memory_limit(settings.get(), kLimitMiB);
