@@ -1,10 +1,13 @@
 import './app.css';
 import { render } from 'preact';
 
+import { installFontFaces } from '../editor/web/fonts.js';
+
 import type { PageActions } from './actions.js';
 import { App } from './app.js';
 import { askHalve, showImageSaved } from './dialogs/dialog-api.js';
 import { EditorView } from './editor/editor-view.js';
+import { loadCore } from './editor/load-core.js';
 import { detectDesktop } from './env.js';
 import { copyToClipboard } from './export/copy.js';
 import { saveOrDownload } from './export/save.js';
@@ -13,12 +16,19 @@ import { captureScreenshot, listenForPaste, pasteScreenshot } from './import/ent
 import { editDrawing, enterPreview } from './preview/preview-actions.js';
 import { PreviewView } from './preview/preview-view.js';
 import { browserStore, loadSettings } from './settings/storage.js';
+import { announceFirstScreen } from './start.js';
 import { createPageState } from './state/page-state.js';
 import { showToast } from './state/toast.js';
 
 // Set by tools/build-page.mjs; false in every shipped build, which then
 // drops the block below entirely.
 declare const __MARKLEAF_TEST_HOOKS__: boolean;
+
+// The core's module and the text faces are fetched, and the module compiled,
+// while the toolbar is built and drawn; the editor's mount takes the same
+// promises. A failure here is the mount's to report.
+loadCore().catch(() => undefined);
+void installFontFaces();
 
 const store = browserStore();
 const state = createPageState(detectDesktop(), store, loadSettings(store));
@@ -62,3 +72,4 @@ watchForFirstMount(state);
 const root = document.getElementById('app');
 const canvas = { editor: <EditorView state={state} />, preview: <PreviewView state={state} /> };
 if (root) render(<App state={state} actions={actions} canvas={canvas} />, root);
+announceFirstScreen();

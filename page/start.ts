@@ -19,3 +19,16 @@ export function startPage(state: PageState): () => void {
     disposePageState(state);
   };
 }
+
+interface FirstScreenChannel {
+  postMessage(body: null): void;
+}
+
+// Tells the desktop shell that the whole first screen (the toolbar, the empty
+// canvas area) is built, so that it shows its window now and never an empty
+// one. A plain browser has no such channel.
+export function announceFirstScreen(): void {
+  const handlers = (window as unknown as { webkit?: { messageHandlers?: Record<string, FirstScreenChannel> } }).webkit
+    ?.messageHandlers;
+  handlers?.['markleafFirstFrame']?.postMessage(null);
+}

@@ -10,6 +10,7 @@
 #include "config/config_thread.hpp"
 #include "config/user_dirs.hpp"
 #include "file_chooser.hpp"
+#include "first_frame.hpp"
 #include "gobject_ptr.hpp"
 #include "commands/gtk_capture.hpp"
 #include "commands/gtk_clipboard_port.hpp"
@@ -84,8 +85,11 @@ void create_main_window_once(Shell& shell) {
   gtk_container_add(GTK_CONTAINER(shell.window), GTK_WIDGET(shell.view));
   gtk_widget_show(GTK_WIDGET(shell.view));
   shell.dialogs.set_parent(shell.window);
+  // The window waits for the page's first screen, whose announcement is
+  // listened for before the page starts loading.
+  shell.window_state.restore_and_track(shell.window, shell.config.main_window.label,
+                                       [&shell] { present_when_page_ready(shell.window, shell.view); });
   webkit_web_view_load_uri(shell.view, app_url(shell.config.main_window.page).c_str());
-  shell.window_state.restore_and_track(shell.window, shell.config.main_window.label);
   gtk_widget_grab_focus(GTK_WIDGET(shell.view));
 }
 

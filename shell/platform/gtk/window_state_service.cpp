@@ -1,5 +1,5 @@
 // Implements WindowStateService: restore order decorations → position → size →
-// maximize → full screen → show; physical pixels are logical × scale factor.
+// maximize → full screen → show (when the caller sees fit); physical pixels are logical × scale factor.
 #include "window_state_service.hpp"
 
 #include "monitors.hpp"
@@ -34,7 +34,7 @@ WindowSnapshot WindowStateService::snapshot() const {
   return now;
 }
 
-void WindowStateService::restore_and_track(GtkWindow* window, std::string label) {
+void WindowStateService::restore_and_track(GtkWindow* window, std::string label, const std::function<void()>& show) {
   window_ = window;
   label_ = std::move(label);
   const auto monitors = monitor_rects(gtk_widget_get_display(GTK_WIDGET(window)));
@@ -52,7 +52,7 @@ void WindowStateService::restore_and_track(GtkWindow* window, std::string label)
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect_swapped(window, "destroy", G_CALLBACK(+[](WindowStateService* self) { self->window_ = nullptr; }),
                            this);
-  if (plan.show_and_focus) gtk_window_present(window);
+  if (plan.show_and_focus) show();
   if (plan.adopt_current) store_.refresh(label_, snapshot());
 }
 

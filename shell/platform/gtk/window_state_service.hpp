@@ -1,5 +1,5 @@
 // Implements the window-state service for GTK windows: reads the state file at
-// start, restores and shows a created (hidden) window, follows its configure,
+// start, restores a created (hidden) window and has it shown, follows its configure,
 // state and close events, and writes the file at exit.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace markleaf::gtk {
@@ -18,9 +19,10 @@ class WindowStateService {
   WindowStateService(const WindowStateService&) = delete;
   WindowStateService& operator=(const WindowStateService&) = delete;
 
-  // Applies the saved state to the hidden `window`, shows it, and starts
-  // following it. The service must outlive the window.
-  void restore_and_track(GtkWindow* window, std::string label);
+  // Applies the saved state to the hidden `window`, has `show` show it when
+  // it is to be seen, and starts following it. The service must outlive the
+  // window.
+  void restore_and_track(GtkWindow* window, std::string label, const std::function<void()>& show);
   // Refreshes the tracked window (when still open) and writes the file;
   // failures are ignored.
   void save();

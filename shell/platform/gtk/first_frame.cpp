@@ -1,0 +1,75 @@
+// Implements present_when_page_ready: one gate per view, attached to the view
+// so that it goes with it; the first trigger presents the window and
+// disconnects the others.
+#include "first_frame.hpp"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace markleaf::gtk {
+namespace {
+
+// Long enough for a slow first start, short enough that a broken page still
+// gets its window.
+constexpr guint kLatestShowMs = 4000;
+constexpr const char* kGateKey = "markleaf-first-frame-gate";
+
+struct Gate {
+  GtkWindow* window;
+  WebKitWebView* view;
+  WebKitUserContentManager* content;
+  std::array<gulong, 3> view_handlers{};
+  gulong content_handler = 0;
+  guint timeout = 0;
+
+  // A view being finalised has already dropped its handlers.
+  ~Gate() {
+    for (const gulong id : view_handlers)
+      if (id != 0 && g_signal_handler_is_connected(view, id)) g_signal_handler_disconnect(view, id);
+    if (g_signal_handler_is_connected(content, content_handler)) g_signal_handler_disconnect(content, content_handler);
+    g_object_unref(content);
+    if (timeout != 0) g_source_remove(timeout);
+  }
+};
+
+// Drops the gate (disconnecting everything) and shows the window.
+void open_gate(Gate* gate) {
+  GtkWindow* window = gate->window;
+  g_object_set_data(G_OBJECT(gate->view), kGateKey, nullptr);
+  gtk_window_present(window);
+}
+
+}  // namespace
+
+void present_when_page_ready(GtkWindow* window, WebKitWebView* view) {
+  auto owned = std::make_unique<Gate>();
+  Gate* gate = owned.get();
+  gate->window = window;
+  gate->view = view;
+  gate->content = WEBKIT_USER_CONTENT_MANAGER(g_object_ref(webkit_web_view_get_user_content_manager(view)));
+  webkit_user_content_manager_register_script_message_handler(gate->content, kFirstFrameHandler);
+  const auto signal = std::string("script-message-received::") + kFirstFrameHandler;
+  gate->content_handler = g_signal_connect_swapped(gate->content, signal.c_str(), G_CALLBACK(open_gate), gate);
+  gate->view_handlers[0] = g_signal_connect_swapped(
+      view, "load-changed", G_CALLBACK(+[](Gate* g, WebKitLoadEvent event) {
+        if (event == WEBKIT_LOAD_FINISHED) open_gate(g);
+      }),
+      gate);
+  gate->view_handlers[1] = g_signal_connect_swapped(view, "load-failed", G_CALLBACK(+[](Gate* g) -> gboolean {
+                                                      open_gate(g);
+                                                      return FALSE;
+                                                    }),
+                                                    gate);
+  gate->view_handlers[2] = g_signal_connect_swapped(view, "web-process-terminated", G_CALLBACK(open_gate), gate);
+  gate->timeout = g_timeout_add(kLatestShowMs, +[](gpointer data) -> gboolean {
+    auto* g = static_cast<Gate*>(data);
+    g->timeout = 0;  // this source ends by returning below
+    open_gate(g);
+    return G_SOURCE_REMOVE;
+  }, gate);
+  g_object_set_data_full(G_OBJECT(view), kGateKey, owned.release(),
+                         +[](gpointer data) { delete static_cast<Gate*>(data); });
+}
+
+}  // namespace markleaf::gtk
