@@ -4,7 +4,7 @@
 // "Preview" pressed → still image shown, and "Edit drawing" pressed → the
 // editor drawn again. The real app's figures: tests/e2e/desktop/preview.bench.mjs.
 import { launchBrowser } from '../../tests/e2e/lib/browser.mjs';
-import { encodePoints } from '../../tests/e2e/lib/draw-points.mjs';
+import { benchStrokes } from '../../tests/e2e/lib/draw-points.mjs';
 import { buildPageVariant } from '../../tests/e2e/lib/page-build.mjs';
 import { startPageServer } from '../../tests/e2e/lib/server.mjs';
 
@@ -46,19 +46,7 @@ try {
   });
   await page.getByRole('button', { name: 'Keep original' }).click();
   await page.waitForFunction(() => window.__markleafTest.editor().getShape('shape:screenshot-frame')?.props.w === 3840);
-  const strokes = Array.from({ length: 50 }, (_, k) => ({
-    id: `shape:bench-${k}`,
-    type: 'draw',
-    x: 100 + (k % 10) * 350,
-    y: 100 + Math.floor(k / 10) * 400,
-    parentId: 'shape:screenshot-frame',
-    props: {
-      color: 'orange',
-      size: 'xl',
-      isComplete: true,
-      segments: [{ type: 'free', path: encodePoints(Array.from({ length: 120 }, (_, i) => ({ x: i * 2.5, y: 60 * Math.sin(i / 10) }))) }],
-    },
-  }));
+  const strokes = benchStrokes();
   await page.evaluate((shapes) => window.__markleafTest.editor().createShapes(shapes), strokes);
   await page.waitForTimeout(1500);
 

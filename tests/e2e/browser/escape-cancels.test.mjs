@@ -4,23 +4,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { pageToViewport, testPageSession } from '../lib/page-session.mjs';
+import { openWithTwoBoxes, pageToViewport, testPageSession } from '../lib/page-session.mjs';
 
 const session = testPageSession();
 
 async function openWithBoxes() {
-  const page = await session.browser.context.newPage();
-  await page.goto(`${session.server.url}/index.html`);
-  await page.waitForFunction(() => window.__markleafTest?.state.editorMounted.value === true);
-  await page.evaluate(() => {
-    const editor = window.__markleafTest.state.editor.value;
-    editor.createShapes([
-      { id: 'shape:a', type: 'geo', x: 100, y: 100, props: { w: 100, h: 100, fill: 'solid' } },
-      { id: 'shape:b', type: 'geo', x: 300, y: 300, props: { w: 100, h: 100, fill: 'solid' } },
-    ]);
-    editor.call('setCamera', { camera: { x: 0, y: 0, z: 1 } });
-    editor.call('setCurrentTool', { id: 'select' });
-  });
+  const page = await openWithTwoBoxes(session, ['shape:a', 'shape:b']);
   await page.waitForTimeout(300);
   return page;
 }

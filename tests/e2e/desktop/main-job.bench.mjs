@@ -7,7 +7,7 @@ import { join } from 'node:path';
 
 import { buildAppVariant } from '../lib/app-build.mjs';
 import { makeHome, startApp, until } from '../lib/desktop.mjs';
-import { encodePoints } from '../lib/draw-points.mjs';
+import { benchStrokes } from '../lib/draw-points.mjs';
 import { makePng } from '../lib/png-make.mjs';
 
 const variant = buildAppVariant({ MARKLEAF_TEST_HOOKS: '1' });
@@ -71,19 +71,7 @@ try {
     );
   }
 
-  const strokes = Array.from({ length: 50 }, (_, k) => ({
-    id: `shape:bench-${k}`,
-    type: 'draw',
-    x: 100 + (k % 10) * 350,
-    y: 100 + Math.floor(k / 10) * 400,
-    parentId: 'shape:screenshot-frame',
-    props: {
-      color: 'orange',
-      size: 'xl',
-      isComplete: true,
-      segments: [{ type: 'free', path: encodePoints(Array.from({ length: 120 }, (_, i) => ({ x: i * 2.5, y: 60 * Math.sin(i / 10) }))) }],
-    },
-  }));
+  const strokes = benchStrokes();
   await app.exec('window.__markleafTest.editor().createShapes(arguments[0])', strokes);
   await app.exec("localStorage.setItem('sa.outputFolder', '~/bench'); window.__markleafTest.state.outputFolder.value = '~/bench'");
   for (let run = 0; run < 3; run += 1) {

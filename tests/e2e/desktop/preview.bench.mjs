@@ -8,7 +8,7 @@ import { join } from 'node:path';
 
 import { buildAppVariant } from '../lib/app-build.mjs';
 import { makeHome, startApp, until } from '../lib/desktop.mjs';
-import { encodePoints } from '../lib/draw-points.mjs';
+import { benchStrokes } from '../lib/draw-points.mjs';
 import { makePng } from '../lib/png-make.mjs';
 
 const RUNS = Number(process.env.RUNS ?? 5);
@@ -42,19 +42,7 @@ try {
       keep?.click(); return Boolean(keep);`),
   );
   await until('the framed screenshot', () => app.exec("return window.__markleafTest.editor()?.getShape('shape:screenshot-frame')?.props.w === 3840"));
-  const strokes = Array.from({ length: 50 }, (_, k) => ({
-    id: `shape:bench-${k}`,
-    type: 'draw',
-    x: 100 + (k % 10) * 350,
-    y: 100 + Math.floor(k / 10) * 400,
-    parentId: 'shape:screenshot-frame',
-    props: {
-      color: 'orange',
-      size: 'xl',
-      isComplete: true,
-      segments: [{ type: 'free', path: encodePoints(Array.from({ length: 120 }, (_, i) => ({ x: i * 2.5, y: 60 * Math.sin(i / 10) }))) }],
-    },
-  }));
+  const strokes = benchStrokes();
   await app.exec('window.__markleafTest.editor().createShapes(arguments[0])', strokes);
   // The whole screenshot in view, as the import leaves it, so the editor
   // that comes back draws all 50 strokes.

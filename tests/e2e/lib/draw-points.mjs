@@ -27,3 +27,17 @@ export function encodePoints(points) {
   return bytes.toString('base64');
 }
 
+
+// The benchmarks' drawing: 50 wavy xl strokes in a 10 × 5 grid over a
+// 3840×2160 screenshot, children of its frame.
+export function benchStrokes(count = 50) {
+  const wave = encodePoints(Array.from({ length: 120 }, (_, i) => ({ x: i * 2.5, y: 60 * Math.sin(i / 10) })));
+  return Array.from({ length: count }, (_, k) => ({
+    id: `shape:bench-${k}`,
+    type: 'draw',
+    x: 100 + (k % 10) * 350,
+    y: 100 + Math.floor(k / 10) * 400,
+    parentId: 'shape:screenshot-frame',
+    props: { color: 'orange', size: 'xl', isComplete: true, segments: [{ type: 'free', path: wave }] },
+  }));
+}

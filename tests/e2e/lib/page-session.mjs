@@ -30,3 +30,21 @@ export function pageToViewport(page, point) {
     return { x: box.left + (point.x + camera.x) * camera.z, y: box.top + (point.y + camera.y) * camera.z };
   }, point);
 }
+
+// A new page with two solid 100 × 100 boxes at (100, 100) and (300, 300),
+// the camera at the origin and the select tool current.
+export async function openWithTwoBoxes(session, [first, second]) {
+  const page = await session.browser.context.newPage();
+  await page.goto(`${session.server.url}/index.html`);
+  await page.waitForFunction(() => window.__markleafTest?.state.editorMounted.value === true);
+  await page.evaluate(([a, b]) => {
+    const editor = window.__markleafTest.state.editor.value;
+    editor.createShapes([
+      { id: a, type: 'geo', x: 100, y: 100, props: { w: 100, h: 100, fill: 'solid' } },
+      { id: b, type: 'geo', x: 300, y: 300, props: { w: 100, h: 100, fill: 'solid' } },
+    ]);
+    editor.call('setCamera', { camera: { x: 0, y: 0, z: 1 } });
+    editor.call('setCurrentTool', { id: 'select' });
+  }, [first, second]);
+  return page;
+}
