@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 
-import { editorCall, pastePng, readyEditor, waitForFrameWidth } from '../lib/import-helpers.mjs';
+import { editorCall, pastePng, readyEditor, waitForFrameWidth, waitForRestingCamera } from '../lib/import-helpers.mjs';
 import { pageToViewport, testPageSession } from '../lib/page-session.mjs';
 
 const session = testPageSession();
@@ -26,13 +26,7 @@ async function openWithScreenshot() {
   await pastePng(page, 600, 400, '#ff0000');
   await waitForFrameWidth(page, 600);
   // Wait for the framing animation to settle before aiming.
-  let last = '';
-  for (let stable = 0; stable < 3; ) {
-    await page.waitForTimeout(150);
-    const camera = JSON.stringify(await editorCall(page, 'getCamera'));
-    stable = camera === last ? stable + 1 : 0;
-    last = camera;
-  }
+  await waitForRestingCamera(page);
   await editorCall(page, 'setCurrentTool', { id: 'select' });
   return page;
 }

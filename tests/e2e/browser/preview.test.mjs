@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 
-import { editorCall, pastePng, readyEditor, waitForFrameWidth } from '../lib/import-helpers.mjs';
+import { editorCall, pastePng, readyEditor, waitForFrameWidth, waitForRestingCamera } from '../lib/import-helpers.mjs';
 import { pageToViewport, testPageSession } from '../lib/page-session.mjs';
 
 const session = testPageSession();
@@ -24,16 +24,6 @@ async function openPage(storage = {}) {
   await readyEditor(page);
   await page.waitForFunction(() => window.__markleafTest.state.editorMounted.value === true);
   return { page, errors };
-}
-
-async function waitForRestingCamera(page) {
-  let last = '';
-  for (let stable = 0; stable < 3; ) {
-    await page.waitForTimeout(150);
-    const camera = JSON.stringify(await editorCall(page, 'getCamera'));
-    stable = camera === last ? stable + 1 : 0;
-    last = camera;
-  }
 }
 
 // A stroke with the mouse from one page point to another.

@@ -6,7 +6,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import { chmodSync, existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { makeHome, markleafBinary, startApp, until, visibleMarkleafWindows, windowGeometry } from '../lib/desktop.mjs';
+import { appEnv, makeHome, markleafBinary, startApp, until, visibleMarkleafWindows, windowGeometry } from '../lib/desktop.mjs';
 import { makePng } from '../lib/png-make.mjs';
 
 const solid = (r, g, b) => makePng(640, 400, () => [r, g, b]);
@@ -77,16 +77,7 @@ test('a second markleaf hands its file, then its --capture, to the running windo
   // A private session bus, as a desktop session has one.
   const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const address = await new Promise((ok) => bus.stdout.once('data', (data) => ok(String(data).trim())));
-  const env = {
-    ...process.env,
-    HOME: home,
-    XDG_CONFIG_HOME: join(home, 'config'),
-    XDG_DATA_HOME: join(home, 'data'),
-    XDG_CACHE_HOME: join(home, 'cache'),
-    NO_AT_BRIDGE: '1',
-    DBUS_SESSION_BUS_ADDRESS: address,
-    MARKLEAF_CAPTURE_COMMAND: tool.command,
-  };
+  const env = appEnv(home, { DBUS_SESSION_BUS_ADDRESS: address, MARKLEAF_CAPTURE_COMMAND: tool.command });
   // The first start opens a name relative to its own folder.
   const first = spawn(markleafBinary, ['red.png'], { env, cwd: pictures, stdio: 'ignore' });
   const firstExit = new Promise((ok) => first.on('exit', (status) => ok(status)));

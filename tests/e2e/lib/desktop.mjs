@@ -82,6 +82,20 @@ function cancellingCaptureTool(dir) {
 
 const countLines = (file) => (existsSync(file) ? readFileSync(file, 'utf8').split('\n').filter(Boolean).length : 0);
 
+// The environment of an app whose HOME and XDG folders are under `home`,
+// with `extra` on top.
+export function appEnv(home, extra = {}) {
+  return {
+    ...process.env,
+    HOME: home,
+    XDG_CONFIG_HOME: join(home, 'config'),
+    XDG_DATA_HOME: join(home, 'data'),
+    XDG_CACHE_HOME: join(home, 'cache'),
+    NO_AT_BRIDGE: '1',
+    ...extra,
+  };
+}
+
 // Starts markleaf under a new WebDriver session. `home` holds HOME and the XDG
 // folders (config/, data/, cache/); `extraEnv` adds variables (a capture tool…);
 // `binary` runs another build of the app (see app-build.mjs); `args` follow
@@ -92,17 +106,11 @@ export async function startApp(home, extraEnv = {}, { binary = markleafBinary, a
   const port = await freePort();
   const ownCapture = 'MARKLEAF_CAPTURE_COMMAND' in extraEnv;
   const captures = join(runDir, 'captures');
-  const env = {
-    ...process.env,
-    HOME: home,
-    XDG_CONFIG_HOME: join(home, 'config'),
-    XDG_DATA_HOME: join(home, 'data'),
-    XDG_CACHE_HOME: join(home, 'cache'),
-    NO_AT_BRIDGE: '1',
+  const env = appEnv(home, {
     DBUS_SESSION_BUS_ADDRESS: 'disabled:',
     MARKLEAF_CAPTURE_COMMAND: cancellingCaptureTool(runDir),
     ...extraEnv,
-  };
+  });
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}`;
   const request = async (method, path, body) => {

@@ -40,3 +40,15 @@ export function waitForFrameWidth(page, w) {
     w,
   );
 }
+
+// Waits until the camera has held still for three looks in a row (the
+// framing animation after an import has ended).
+export async function waitForRestingCamera(page) {
+  let last = '';
+  for (let stable = 0; stable < 3; ) {
+    await page.waitForTimeout(150);
+    const camera = JSON.stringify(await editorCall(page, 'getCamera'));
+    stable = camera === last ? stable + 1 : 0;
+    last = camera;
+  }
+}
