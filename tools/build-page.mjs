@@ -11,6 +11,7 @@ import { cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statS
 import { join, relative, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { writeCoreApi } from './gen-core-api.mjs';
+import { buildIconSprite } from './icon-sprite.mjs';
 
 const root = resolve(new URL('..', import.meta.url).pathname);
 const { values } = parseArgs({ options: { wasm: { type: 'string' }, out: { type: 'string' } } });
@@ -98,6 +99,11 @@ for (const [family, [pkg, regular]] of Object.entries(fontFamilies)) {
     cpSync(from, join(fontDir, `penvas_${family}${suffix}.woff2`));
   }
 }
+
+// The editor interface's icons, one sprite addressed as icons.svg#name
+// (editor/web/ui/icon.tsx).
+mkdirSync(join(out, 'assets/icons'), { recursive: true });
+writeFileSync(join(out, 'assets/icons/icons.svg'), buildIconSprite());
 
 const files = [];
 const walk = (dir) => {
