@@ -567,6 +567,7 @@ const ApiTable& api_table() {
     add_export_handlers(all);
     add_transform_handlers(all);
     add_frame_handlers(all);
+    add_ui_handlers(all);
     add_run_handler(all);
     return all;
   }();

@@ -131,6 +131,8 @@ void add_transform_handlers(ApiTable& table);
 void add_export_handlers(ApiTable& table);
 // Everything one canvas frame draws, in one call (json_api_frame.cpp).
 void add_frame_handlers(ApiTable& table);
+// What the editor's user interface asks for: its tools, Clear all (json_api_ui.cpp).
+void add_ui_handlers(ApiTable& table);
 
 // The filled table, built once.
 [[nodiscard]] const ApiTable& api_table();
