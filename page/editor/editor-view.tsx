@@ -1,12 +1,12 @@
 // The editor in the canvas area: loads the core, creates the editor (from
 // the preview snapshot when coming back from preview mode), mounts it and
 // runs the mount handler; leaving edit mode disposes all of it.
-import { useEffect, useRef } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 
 import { createBrowserHost, mountEditor, installFontFaces, DomTextMeasurer, type FrameInfo, type MountOptions, type PenvasEditor, type Snapshot } from '../../editor/web/index.js';
 import type { PageState } from '../state/page-state.js';
 import { loadCore } from './load-core.js';
-import { EDITOR_OPTIONS } from './editor-options.js';
+import { EDITOR_OPTIONS, editorUiOptions } from './editor-options.js';
 import { onEditorMount } from './mount-handler.js';
 
 // Set by tools/build-page.mjs; test builds keep the canvas's frame timings
@@ -33,6 +33,10 @@ function frameRecorder(): MountOptions {
 
 export function EditorView({ state }: { state: PageState }) {
   const host = useRef<HTMLDivElement>(null);
+  // After a crash the editor is built again from the drawing as it was
+  // before the error; each rebuild is one generation.
+  const [generation, setGeneration] = useState(0);
+  const recovered = useRef<Snapshot | null>(null);
 
   useEffect(() => {
     let cancelled = false;
@@ -46,12 +50,23 @@ export function EditorView({ state }: { state: PageState }) {
         const [core] = await Promise.all([loadCore(), installFontFaces()]);
         if (cancelled || !host.current) return;
         measurer = new DomTextMeasurer(document);
-        const snapshot = state.previewSnapshot.value as Snapshot | null;
+        const snapshot = recovered.current ?? (state.previewSnapshot.value as Snapshot | null);
+        recovered.current = null;
         editor = core.createEditor(createBrowserHost(measurer), {
           customDisplayValues: EDITOR_OPTIONS.customDisplayValues,
           ...(snapshot ? { snapshot } : {}),
         });
-        mounted = mountEditor(host.current, editor, frameRecorder());
+        const live = editor;
+        const reload = () => {
+          try {
+            recovered.current = live.getSnapshot();
+          } catch (error) {
+            console.error('[markleaf] the drawing could not be kept', error);
+          }
+          state.status.value = null;
+          setGeneration((n) => n + 1);
+        };
+        mounted = mountEditor(host.current, editor, { ...frameRecorder(), ui: editorUiOptions(state, reload) });
         onEditorMount(state, editor);
       } catch (error) {
         console.error('[markleaf] the editor could not start', error);
@@ -69,7 +84,7 @@ export function EditorView({ state }: { state: PageState }) {
       editor?.dispose();
       measurer?.dispose();
     };
-  }, [state]);
+  }, [state, generation]);
 
   return <div class="sa-editor" ref={host} style={{ position: 'absolute', inset: 0 }} />;
 }

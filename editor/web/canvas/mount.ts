@@ -10,15 +10,18 @@ import { AssetUrls } from './asset_urls';
 import { attachInput } from './input';
 import { Overlay } from './overlay';
 import { NameEditor } from './name_editor';
-import { attachShortcuts } from './shortcuts';
 import { ShapeLayer } from './shape_layer';
 import { TextEditor } from './text_editor';
+import { mountUi, type MountedUi, type UiOptions } from '../ui/mount_ui';
 
 export interface MountOptions {
   // Draw for a dark background; by default the user's colour scheme decides.
   darkMode?: boolean;
   // Called after each frame that changed what is on screen (measurements).
   onFrame?: (info: FrameInfo) => void;
+  // The editor's own interface (tool bar, menus, shortcuts, toasts) over
+  // the canvas; false leaves the bare canvas.
+  ui?: UiOptions | false;
 }
 
 export interface FrameInfo {
@@ -36,6 +39,8 @@ export interface MountedEditor {
   // Draws now instead of at the next animation frame.
   flush(): void;
   readonly element: HTMLElement;
+  // The interface over the canvas, when it was asked for and could start.
+  readonly ui: MountedUi | null;
 }
 
 // Measurements of the canvas box are throttled to one per this many ms.
@@ -146,7 +151,14 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     dirty = true;
   };
   const detachInput = attachInput(element, dispatch, () => textEditor.isOpen || nameEditor.isOpen);
-  const detachShortcuts = attachShortcuts(element, editor);
+  let ui: MountedUi | null = null;
+  if (options.ui !== false) {
+    try {
+      ui = mountUi(container, element, editor, dispatch, options.ui ?? {});
+    } catch (error) {
+      console.warn('[penvas] the editor interface could not start', error);
+    }
+  }
 
   // --- canvas size -------------------------------------------------------
   let lastBox = '';
@@ -247,6 +259,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
       cursor = nextCursor;
       element.style.cursor = cursor;
     }
+    ui?.frameDrawn(camera.z, layer.mountedCount);
     const end = performance.now();
     options.onFrame?.({ start, end, coreMs: api.coreMs, mountedShapes: layer.mountedCount });
   };
@@ -285,6 +298,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
 
   return {
     element,
+    ui,
     flush() {
       if (disposed) return;
       dirty = false;
@@ -302,7 +316,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
       win.removeEventListener('resize', measure);
       win.removeEventListener('scroll', measure, true);
       detachInput();
-      detachShortcuts();
+      ui?.dispose();
       unsubscribe();
       textEditor.close();
       nameEditor.close();

@@ -1,70 +1,97 @@
-// The editor's keyboard shortcuts that the canvas answers while it has the
-// focus (never while a text is edited: its keys stay in the editing element):
-// tools, undo and redo, deleting the selection, and zooming.
-import type { PenvasEditor } from '../core';
+// The editor's keyboard shortcuts: key events anywhere in the editor (the
+// canvas or its interface) matched against the shortcut texts of the
+// interface's tables. Nothing here fires while the user types into a field
+// or composes text, nor while `isActive` says no (an open menu, a shape
+// being edited, a crashed editor). The comma key stands in for the primary
+// pointer button at the pointer's last position.
+import type { JsonObject } from '../types';
+import { isTypingEvent, matchesKbd, parseKbd, type KeyCombo } from '../ui/keys/kbd';
 
-const ZOOM_ANIMATION = { animation: { duration: 320 } };
+export interface Shortcut {
+  kbd: string;
+  // Answers whether the key was used (its default is then prevented).
+  run: (event: KeyboardEvent) => boolean;
+}
 
-// key (lower case, with "shift+" when shift is held) -> tool id and, for
-// the geometric tools, the geo style they draw.
-const TOOL_KEYS: Record<string, [string, string?]> = {
-  v: ['select'],
-  h: ['hand'],
-  d: ['draw'],
-  b: ['draw'],
-  x: ['draw'],
-  e: ['eraser'],
-  a: ['arrow'],
-  t: ['text'],
-  n: ['note'],
-  r: ['geo', 'rectangle'],
-  o: ['geo', 'ellipse'],
-  l: ['line'],
-  'shift+d': ['highlight'],
-  k: ['laser'],
-  f: ['frame'],
-};
+export interface ShortcutOptions {
+  isActive: () => boolean;
+  dispatch: (event: JsonObject) => void;
+}
 
-export function attachShortcuts(element: HTMLElement, editor: PenvasEditor): () => void {
-  const run = (e: KeyboardEvent): boolean => {
-    const accel = e.ctrlKey || e.metaKey;
-    const key = e.key.toLowerCase();
-    if (accel && !e.altKey) {
-      if (key === 'z' && !e.shiftKey) editor.undo();
-      else if ((key === 'z' && e.shiftKey) || key === 'y') editor.redo();
-      else if (key === '=' || key === '+') editor.call('zoomIn', { options: ZOOM_ANIMATION });
-      else if (key === '-') editor.call('zoomOut', { options: ZOOM_ANIMATION });
-      else return false;
-      return true;
-    }
-    if (e.altKey || e.repeat) return false;
-    if (e.key === 'Delete' || e.key === 'Backspace') {
-      const ids = editor.call('getSelectedShapeIds') as string[];
-      if (ids.length === 0) return false;
-      editor.markHistoryStoppingPoint('delete-shapes');
-      editor.deleteShapes(ids);
-      return true;
-    }
-    if (e.shiftKey && e.code === 'Digit0') editor.call('resetZoom', { options: ZOOM_ANIMATION });
-    else if (e.shiftKey && e.code === 'Digit1') editor.call('zoomToFit', { options: ZOOM_ANIMATION });
-    else if (!e.shiftKey && key === '=') editor.call('zoomIn', { options: ZOOM_ANIMATION });
-    else if (!e.shiftKey && key === '-') editor.call('zoomOut', { options: ZOOM_ANIMATION });
-    else {
-      const tool = TOOL_KEYS[(e.shiftKey ? 'shift+' : '') + key];
-      if (!tool) return false;
-      if (tool[1]) editor.setStyleForNextShapes('penvas:geo', tool[1]);
-      editor.call('setCurrentTool', { id: tool[0] });
-    }
-    return true;
-  };
+interface Bound {
+  combos: KeyCombo[];
+  run: Shortcut['run'];
+}
+
+function isCommaPress(e: KeyboardEvent): boolean {
+  return (e.key === ',' || (e.code === 'Comma' && e.key.length !== 1)) && !e.shiftKey && !e.altKey && !e.ctrlKey && !e.metaKey;
+}
+
+export function attachShortcuts(
+  root: HTMLElement,
+  canvas: HTMLElement,
+  shortcuts: readonly Shortcut[],
+  options: ShortcutOptions,
+): () => void {
+  const bound: Bound[] = shortcuts.map((s) => ({ combos: parseKbd(s.kbd), run: s.run }));
+  let pointer = { x: 0, y: 0 };
+  let commaDown = false;
+
+  const pointerEvent = (name: string, e: KeyboardEvent): JsonObject => ({
+    type: 'pointer',
+    name,
+    point: { x: pointer.x, y: pointer.y, z: 0.5 },
+    pointerType: 'mouse',
+    pointerId: 1,
+    button: 0,
+    shiftKey: e.shiftKey,
+    altKey: e.altKey,
+    ctrlKey: e.ctrlKey || e.metaKey,
+    metaKey: e.metaKey,
+    target: 'canvas',
+  });
+
   const onKeyDown = (e: KeyboardEvent) => {
-    if (e.target !== element || e.isComposing) return;
-    try {
-      if (run(e)) e.preventDefault();
-    } catch (error) {
-      console.warn('[penvas] shortcut failed', error);
+    if (isTypingEvent(e) || !options.isActive()) return;
+    if (isCommaPress(e)) {
+      e.preventDefault();
+      if (!commaDown) {
+        commaDown = true;
+        options.dispatch(pointerEvent('pointer_down', e));
+      }
+      return;
+    }
+    if (e.repeat && !e.ctrlKey && !e.metaKey && !e.altKey) {
+      // Holding a tool key is no reason to restart the tool sixty times.
+      const repeated = bound.find((b) => matchesKbd(e, b.combos));
+      if (repeated) e.preventDefault();
+      return;
+    }
+    for (const b of bound) {
+      if (!matchesKbd(e, b.combos)) continue;
+      try {
+        if (b.run(e)) e.preventDefault();
+      } catch (error) {
+        console.warn('[penvas] shortcut failed', error);
+      }
+      return;
     }
   };
-  element.addEventListener('keydown', onKeyDown);
-  return () => element.removeEventListener('keydown', onKeyDown);
+  const onKeyUp = (e: KeyboardEvent) => {
+    if (commaDown && (e.key === ',' || e.code === 'Comma')) {
+      commaDown = false;
+      options.dispatch(pointerEvent('pointer_up', e));
+    }
+  };
+  const onPointerMove = (e: PointerEvent) => {
+    pointer = { x: e.clientX, y: e.clientY };
+  };
+  root.addEventListener('keydown', onKeyDown);
+  root.addEventListener('keyup', onKeyUp);
+  canvas.addEventListener('pointermove', onPointerMove);
+  return () => {
+    root.removeEventListener('keydown', onKeyDown);
+    root.removeEventListener('keyup', onKeyUp);
+    canvas.removeEventListener('pointermove', onPointerMove);
+  };
 }
