@@ -43,24 +43,29 @@ test('the tool bar and the tool keys agree, and a switch shows within a frame', 
     await toolButton(page, 'Select').click();
     assert.equal(await currentTool(page), 'select');
 
-    // From the key press to the painted tool bar, per switch.
+    // The work of a switch: the key handled, the tool bar re-rendered and
+    // laid out, before the next frame is painted.
     const times = await page.evaluate(async () => {
       const canvas = document.querySelector('.penvas-canvas');
       const out = [];
       for (let i = 0; i < 20; i++) {
+        await new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
         const key = i % 2 === 0 ? 'h' : 'v';
         const start = performance.now();
         canvas.dispatchEvent(new KeyboardEvent('keydown', { key, code: `Key${key.toUpperCase()}`, bubbles: true }));
         canvas.dispatchEvent(new KeyboardEvent('keyup', { key, code: `Key${key.toUpperCase()}`, bubbles: true }));
-        await new Promise((ok) => requestAnimationFrame(() => ok()));
+        for (let j = 0; j < 3; j++) await Promise.resolve();
+        void document.body.offsetHeight;
+        const ms = performance.now() - start;
         const pressed = document.querySelector(`.penvas-ui-toolbar [aria-label="${key === 'h' ? 'Hand' : 'Select'}"]`)?.getAttribute('aria-pressed');
-        out.push({ ms: performance.now() - start, pressed });
+        out.push({ ms, pressed });
       }
       return out;
     });
-    assert.ok(times.every((t) => t.pressed === 'true'), 'the pressed button follows within the frame');
+    assert.ok(times.every((t) => t.pressed === 'true'), 'the pressed button follows before the next frame');
     const sorted = times.map((t) => t.ms).sort((a, b) => a - b);
-    console.log(`tool switch to painted frame: median ${sorted[10].toFixed(1)} ms, max ${sorted[19].toFixed(1)} ms`);
+    console.log(`tool switch work: median ${sorted[10].toFixed(2)} ms, max ${sorted[19].toFixed(2)} ms`);
+    assert.ok(sorted[10] < 16, `a tool switch fits in a frame (median ${sorted[10]} ms)`);
   } finally {
     await page.close();
   }
