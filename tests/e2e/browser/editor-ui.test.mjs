@@ -175,3 +175,25 @@ test('after a crash the user is told, and reloading brings the drawing back in a
     await page.close();
   }
 });
+
+test('holding the comma key draws like holding the mouse button', async () => {
+  const page = await openPage();
+  try {
+    const box = await page.locator('.penvas-canvas').boundingBox();
+    const from = { x: box.x + 400, y: box.y + 300 };
+    await page.mouse.move(from.x, from.y);
+    await page.locator('.penvas-canvas').focus();
+    await page.keyboard.press('d');
+    await page.keyboard.down(',');
+    for (let i = 1; i <= 10; i++) await page.mouse.move(from.x + i * 20, from.y + i * 5);
+    await page.keyboard.up(',');
+    await page.waitForTimeout(100);
+    const shapes = await page.evaluate(() => {
+      const editor = window.__markleafTest.editor();
+      return editor.getCurrentPageShapeIds().map((id) => editor.getShape(id).type);
+    });
+    assert.deepEqual(shapes, ['draw']);
+  } finally {
+    await page.close();
+  }
+});
