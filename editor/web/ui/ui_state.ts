@@ -57,34 +57,39 @@ export class UiState {
     return this.tools.value.some((tool) => tool.id === id);
   }
 
-  // Reads what the interface shows from a store change; answers whether
-  // shapes came or went (or another page is current).
+  // Reads what the interface shows from a store change; answers whether the
+  // page's shapes must be counted again (some went, or another page is
+  // current). A shape that came simply means the page has shapes: drawing
+  // costs no extra call.
   takeChange(change: StoreChange): boolean {
-    let shapesChanged = false;
-    const visit = (record: PenvasRecord, removed: boolean, updated = false) => {
+    let recount = false;
+    let added = false;
+    const visit = (record: PenvasRecord, kind: 'added' | 'updated' | 'removed') => {
       switch (record.typeName) {
         case 'instance':
-          if (!removed) {
-            if ((record as JsonObject).currentPageId !== this.currentPageId) shapesChanged = true;
+          if (kind !== 'removed') {
+            if ((record as JsonObject).currentPageId !== this.currentPageId) recount = true;
             this.takeInstance(record as JsonObject);
           }
           break;
         case 'instance_page_state':
-          if (!removed && (record as JsonObject).pageId === this.currentPageId) this.takePageState(record as JsonObject);
+          if (kind !== 'removed' && (record as JsonObject).pageId === this.currentPageId) this.takePageState(record as JsonObject);
           break;
         case 'shape':
-          if (!updated) shapesChanged = true;
+          if (kind === 'added') added = true;
+          else if (kind === 'removed') recount = true;
           break;
         default:
           break;
       }
     };
     batch(() => {
-      for (const record of Object.values(change.changes.added)) visit(record, false);
-      for (const [, after] of Object.values(change.changes.updated)) visit(after, false, true);
-      for (const record of Object.values(change.changes.removed)) visit(record, true);
+      for (const record of Object.values(change.changes.added)) visit(record, 'added');
+      for (const [, after] of Object.values(change.changes.updated)) visit(after, 'updated');
+      for (const record of Object.values(change.changes.removed)) visit(record, 'removed');
+      if (added && !recount) this.hasShapes.value = true;
     });
-    return shapesChanged;
+    return recount;
   }
 
   private takeInstance(instance: JsonObject): void {
