@@ -78,8 +78,8 @@ const CSS = `
   pointer-events: none;
   z-index: 5;
 }
-.penvas-ui-button[data-tooltip-side="above"]:hover::after,
-.penvas-ui-button[data-tooltip-side="above"]:focus-visible::after { top: auto; bottom: calc(100% + 6px); }
+.penvas-ui-button[data-tooltip][data-tooltip-side="above"]:not([aria-expanded="true"]):hover::after,
+.penvas-ui-button[data-tooltip][data-tooltip-side="above"]:focus-visible::after { top: auto; bottom: calc(100% + 6px); }
 .penvas-ui-popover-root { position: relative; display: flex; }
 .penvas-ui-popover { position: absolute; top: calc(100% + 6px); left: 0; z-index: 4; }
 .penvas-ui-bottom .penvas-ui-popover { top: auto; bottom: calc(100% + 8px); }
