@@ -73,6 +73,10 @@ test('the heading shows a name that fits whole at uneven zooms, and a click on i
       }
     }
     await editorCall(page, 'selectNone');
+    // Clear of the editor's menu in the canvas's top corner.
+    await editorCall(page, 'setCamera', { camera: { x: 300, y: 200, z: 0.7331 } });
+    await page.waitForTimeout(250);
+    await nextFrames(page);
     const box = await page.evaluate((id) => {
       const r = document.querySelector(`[data-shape-id="${id}"] .penvas-frame-heading rect`).getBoundingClientRect();
       return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
