@@ -197,3 +197,29 @@ test('holding the comma key draws like holding the mouse button', async () => {
     await page.close();
   }
 });
+
+test('dragging the Text button onto the canvas places a text there, ready to be typed over', async () => {
+  const page = await openPage();
+  try {
+    const b = await toolButton(page, 'Text').boundingBox();
+    await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2);
+    await page.mouse.down();
+    for (let i = 1; i <= 10; i++) await page.mouse.move(b.x + b.width / 2 - i * 20, b.y - i * 30);
+    await page.mouse.up();
+    await page.locator('.penvas-text-editor').waitFor();
+    await page.waitForTimeout(100);
+    await page.keyboard.type('Hello');
+    await page.keyboard.press('Escape');
+    const texts = await page.evaluate(() => {
+      const editor = window.__markleafTest.editor();
+      return editor.getCurrentPageShapeIds().map((id) => {
+        const shape = editor.getShape(id);
+        return [shape.type, editor.call('richTextToPlainText', { richText: shape.props.richText })];
+      });
+    });
+    assert.deepEqual(texts, [['text', 'Hello']]);
+    assert.equal(await currentTool(page), 'select');
+  } finally {
+    await page.close();
+  }
+});

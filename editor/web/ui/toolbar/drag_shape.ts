@@ -77,8 +77,19 @@ export function startToolDrag(ctx: UiContext, item: ToolItem, down: PointerEvent
     if (id === null) return;
     try {
       ctx.editor.call('setCurrentTool', { id: 'select' });
-      if (shape.edit) ctx.editor.call('setEditingShape', { id });
       ctx.canvas.focus({ preventScroll: true });
+      if (shape.edit) {
+        ctx.editor.call('setEditingShape', { id });
+        // The placeholder text is selected, so typing replaces it; the
+        // editing element comes with the next drawn frame.
+        const win = doc.defaultView ?? window;
+        win.requestAnimationFrame(() =>
+          win.requestAnimationFrame(() => {
+            const field = ctx.canvas.querySelector<HTMLElement>('.penvas-text-editor');
+            if (field) doc.getSelection()?.selectAllChildren(field);
+          }),
+        );
+      }
     } catch (error) {
       ctx.report(error);
     }
