@@ -166,8 +166,17 @@ export function mountUi(
     }),
   ];
 
+  // The user may turn shortcuts off; preferences announce no change, so the
+  // setting is read when a key comes.
+  const shortcutsEnabled = () => {
+    try {
+      return editor.getUserPreferences().areKeyboardShortcutsEnabled !== false;
+    } catch {
+      return true;
+    }
+  };
   const detachShortcuts = attachShortcuts(container, canvas, shortcuts(ctx), {
-    isActive: () => state.crashed.peek() === null && state.openMenu.peek() === null && state.editingId.peek() === null,
+    isActive: () => state.crashed.peek() === null && state.openMenu.peek() === null && state.editingId.peek() === null && shortcutsEnabled(),
     dispatch,
   });
 
