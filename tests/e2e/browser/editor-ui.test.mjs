@@ -223,3 +223,21 @@ test('dragging the Text button onto the canvas places a text there, ready to be 
     await page.close();
   }
 });
+
+test('"Back to content" shows once every shape is out of view and brings them back', async () => {
+  const page = await openPage();
+  try {
+    const back = page.getByRole('button', { name: 'Back to content' });
+    await page.evaluate(() => {
+      const editor = window.__markleafTest.editor();
+      editor.createShapes([{ id: 'shape:box', type: 'geo', x: 100, y: 100, props: { w: 100, h: 100 } }]);
+      editor.call('setCamera', { camera: { x: -5000, y: -5000, z: 1 } });
+    });
+    await back.waitFor();
+    await back.click();
+    await back.waitFor({ state: 'detached' });
+    assert.ok(await page.locator('[data-shape-id="shape:box"]').count() > 0, 'the box is drawn again');
+  } finally {
+    await page.close();
+  }
+});
