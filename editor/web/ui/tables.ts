@@ -3,6 +3,7 @@
 // bar, the menus, the quick actions and the keyboard all read them, so a
 // command looks and behaves the same wherever it is offered.
 import type { UiContext, UiSource } from './context';
+import { exportAs } from './export_actions';
 
 export interface UiItem {
   id: string;
@@ -263,6 +264,22 @@ export const ACTIONS: readonly UiItem[] = [
     readonlyOk: false,
     isAvailable: (ctx) => ctx.state.hasTool('geo'),
     onSelect: (ctx) => ctx.editor.call('setCurrentTool', { id: 'geo' }),
+  },
+  {
+    id: 'export-as-svg',
+    label: 'action.export-as-svg',
+    icon: 'download',
+    readonlyOk: true,
+    isAvailable: (ctx) => ctx.state.hasShapes.value,
+    onSelect: (ctx) => void exportAs(ctx, 'svg'),
+  },
+  {
+    id: 'export-as-png',
+    label: 'action.export-as-png',
+    icon: 'download',
+    readonlyOk: true,
+    isAvailable: (ctx) => ctx.state.hasShapes.value,
+    onSelect: (ctx) => void exportAs(ctx, 'png'),
   },
   {
     id: 'exit-pen-mode',

@@ -3,6 +3,7 @@
 // told in a toast, and the keyboard reaches the tool bar.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 
 import { editorCall, pastePng, waitForFrameWidth } from '../lib/import-helpers.mjs';
 import { testPageSession } from '../lib/page-session.mjs';
@@ -237,6 +238,23 @@ test('"Back to content" shows once every shape is out of view and brings them ba
     await back.click();
     await back.waitFor({ state: 'detached' });
     assert.ok(await page.locator('[data-shape-id="shape:box"]').count() > 0, 'the box is drawn again');
+  } finally {
+    await page.close();
+  }
+});
+
+test('Export as PNG from the main menu downloads the page\'s shapes, named after the document', async () => {
+  const page = await openPage();
+  try {
+    await page.evaluate(() => {
+      window.__markleafTest.editor().createShapes([{ id: 'shape:box', type: 'geo', x: 0, y: 0, props: { w: 120, h: 80, fill: 'solid' } }]);
+    });
+    await page.getByRole('button', { name: 'Menu', exact: true }).click();
+    await page.getByRole('menuitem', { name: 'Export', exact: true }).click();
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('menuitem', { name: 'Export as PNG' }).click()]);
+    assert.equal(download.suggestedFilename(), 'Untitled.png');
+    const bytes = await readFile(await download.path());
+    assert.deepEqual([...bytes.subarray(1, 4)].map((b) => String.fromCharCode(b)).join(''), 'PNG');
   } finally {
     await page.close();
   }

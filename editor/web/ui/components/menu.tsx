@@ -75,7 +75,7 @@ function Submenu({ ctx, node, onDone }: { ctx: UiContext; node: Extract<MenuNode
         aria-haspopup="menu"
         aria-expanded={open}
         data-item-id={node.id}
-        onClick={() => setOpen(!open)}
+        onClick={() => setOpen(true)}
         onKeyDown={(e) => {
           if (e.key === 'ArrowRight' || e.key === 'Enter' || e.key === ' ') {
             e.preventDefault();

@@ -29,6 +29,12 @@ export function standardMainMenu(): MenuGroup[] {
           label: 'menu.view',
           groups: [{ id: 'zoom', items: items('zoom-in', 'zoom-out', 'zoom-to-100', 'zoom-to-fit', 'zoom-to-selection') }],
         },
+        {
+          kind: 'submenu',
+          id: 'export',
+          label: 'menu.export',
+          groups: [{ id: 'export', items: items('export-as-svg', 'export-as-png') }],
+        },
       ],
     },
     {
