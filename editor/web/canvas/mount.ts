@@ -13,6 +13,7 @@ import { NameEditor } from './name_editor';
 import { attachShortcuts } from './shortcuts';
 import { ShapeLayer } from './shape_layer';
 import { TextEditor } from './text_editor';
+import { mountStylePanel, type MountedStylePanel } from '../ui/style_panel';
 
 export interface MountOptions {
   // Draw for a dark background; by default the user's colour scheme decides.
@@ -147,6 +148,21 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
   };
   const detachInput = attachInput(element, dispatch, () => textEditor.isOpen || nameEditor.isOpen);
   const detachShortcuts = attachShortcuts(element, editor);
+
+  // --- style panel, over the canvas at the top right -----------------------
+  // Before the canvas in the tab order: inside the canvas, Tab moves the
+  // selection from shape to shape.
+  const stylePanelHost = doc.createElement('div');
+  stylePanelHost.className = 'penvas-style-panel-host';
+  stylePanelHost.style.cssText = 'position:absolute;top:8px;right:8px;z-index:3;pointer-events:none;';
+  container.insertBefore(stylePanelHost, element);
+  // The canvas works on without its panel.
+  let stylePanel: MountedStylePanel | null = null;
+  try {
+    stylePanel = mountStylePanel(stylePanelHost, editor);
+  } catch (error) {
+    console.warn('[penvas] the style panel could not start', error);
+  }
 
   // --- canvas size -------------------------------------------------------
   let lastBox = '';
@@ -303,6 +319,8 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
       win.removeEventListener('scroll', measure, true);
       detachInput();
       detachShortcuts();
+      stylePanel?.dispose();
+      stylePanelHost.remove();
       unsubscribe();
       textEditor.close();
       nameEditor.close();
