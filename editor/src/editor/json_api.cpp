@@ -13,6 +13,9 @@
 
 namespace penvas {
 
+// Styles of the selection and of next shapes, the colour mode (json_api_styles.cpp).
+void add_style_handlers(ApiTable& table);
+
 namespace {
 
 using api::IdRef;
@@ -568,6 +571,7 @@ const ApiTable& api_table() {
     add_transform_handlers(all);
     add_frame_handlers(all);
     add_ui_handlers(all);
+    add_style_handlers(all);
     add_run_handler(all);
     return all;
   }();

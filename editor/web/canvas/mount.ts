@@ -13,6 +13,7 @@ import { NameEditor } from './name_editor';
 import { ShapeLayer } from './shape_layer';
 import { TextEditor } from './text_editor';
 import { mountUi, type MountedUi, type UiOptions } from '../ui/mount_ui';
+import { mountStylePanel, type MountedStylePanel } from '../ui/style_panel';
 
 export interface MountOptions {
   // Draw for a dark background; by default the user's colour scheme decides.
@@ -158,6 +159,21 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     } catch (error) {
       console.warn('[penvas] the editor interface could not start', error);
     }
+  }
+
+  // --- style panel, over the canvas at the top right -----------------------
+  // Before the canvas in the tab order: inside the canvas, Tab moves the
+  // selection from shape to shape.
+  const stylePanelHost = doc.createElement('div');
+  stylePanelHost.className = 'penvas-style-panel-host';
+  stylePanelHost.style.cssText = 'position:absolute;top:8px;right:8px;z-index:3;pointer-events:none;';
+  container.insertBefore(stylePanelHost, element);
+  // The canvas works on without its panel.
+  let stylePanel: MountedStylePanel | null = null;
+  try {
+    stylePanel = mountStylePanel(stylePanelHost, editor);
+  } catch (error) {
+    console.warn('[penvas] the style panel could not start', error);
   }
 
   // --- canvas size -------------------------------------------------------
@@ -317,6 +333,8 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
       win.removeEventListener('scroll', measure, true);
       detachInput();
       ui?.dispose();
+      stylePanel?.dispose();
+      stylePanelHost.remove();
       unsubscribe();
       textEditor.close();
       nameEditor.close();
