@@ -164,10 +164,17 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
   // --- style panel, over the canvas at the top right -----------------------
   // Before the canvas in the tab order: inside the canvas, Tab moves the
   // selection from shape to shape.
+  // It goes into the interface's slot when there is one, so the two never
+  // overlap; on its own it sits in the corner.
   const stylePanelHost = doc.createElement('div');
   stylePanelHost.className = 'penvas-style-panel-host';
-  stylePanelHost.style.cssText = 'position:absolute;top:8px;right:8px;z-index:3;pointer-events:none;';
-  container.insertBefore(stylePanelHost, element);
+  const slot = container.querySelector<HTMLElement>('[data-slot="style-panel"]');
+  if (slot) {
+    slot.appendChild(stylePanelHost);
+  } else {
+    stylePanelHost.style.cssText = 'position:absolute;top:8px;right:8px;z-index:3;pointer-events:none;';
+    container.insertBefore(stylePanelHost, element);
+  }
   // The canvas works on without its panel.
   let stylePanel: MountedStylePanel | null = null;
   try {
