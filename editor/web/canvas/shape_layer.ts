@@ -29,6 +29,8 @@ export interface ShapeSource {
 const CULL_MARGIN = 0.25;
 // At most this many new shapes have their markup sent along with a frame.
 const FRESH_WITH_FRAME = 16;
+// Shapes an eraser gesture is about to delete show at this share of their opacity.
+const ERASING_OPACITY = 0.32;
 
 export class ShapeLayer {
   readonly svg: SVGSVGElement;
@@ -49,6 +51,7 @@ export class ShapeLayer {
   // Shapes created since the last render, not drawn yet.
   private readonly fresh = new Set<string>();
   private hiddenId: string | null = null;
+  private erasing = new Set<string>();
   private markupZoom = 1;
   private clipSerial = 0;
   private readonly clipPrefix = `penvas-clip-${Math.random().toString(36).slice(2, 8)}-`;
@@ -134,6 +137,12 @@ export class ShapeLayer {
 
   get zoomOfMarkup(): number {
     return this.markupZoom;
+  }
+
+  // Shapes about to be erased, faded until the gesture ends.
+  setErasing(ids: readonly string[]): void {
+    if (ids.length === this.erasing.size && ids.every((id) => this.erasing.has(id))) return;
+    this.erasing = new Set(ids);
   }
 
   // The text being edited is drawn by the editing element instead.
@@ -226,7 +235,10 @@ export class ShapeLayer {
       if (!node.background) {
         node.background = doc.createElementNS(SVG_NS, 'g');
         node.background.setAttribute('data-background-of', id);
+        // The next placement gives it the wrapper's transform, opacity and clip.
         node.transformKey = '';
+        node.opacity = Number.NaN;
+        node.clipKey = '\u0000';
       }
       node.background.innerHTML = svg.background;
     } else if (node.background) {
@@ -259,10 +271,14 @@ export class ShapeLayer {
       node.inner.setAttribute('transform', matrix);
       node.background?.setAttribute('transform', matrix);
     }
-    if (shape.opacity !== node.opacity) {
-      node.opacity = shape.opacity;
-      if (shape.opacity >= 1) node.wrapper.removeAttribute('opacity');
-      else node.wrapper.setAttribute('opacity', String(shape.opacity));
+    const opacity = this.erasing.has(shape.id) ? shape.opacity * ERASING_OPACITY : shape.opacity;
+    if (opacity !== node.opacity) {
+      node.opacity = opacity;
+      for (const element of [node.wrapper, node.background]) {
+        if (!element) continue;
+        if (opacity >= 1) element.removeAttribute('opacity');
+        else element.setAttribute('opacity', String(opacity));
+      }
     }
     const clipKey = shape.clip ? shape.clip.map((p) => `${p[0]},${p[1]}`).join(' ') : '';
     if (clipKey !== node.clipKey) {
