@@ -16,6 +16,8 @@ interface ShapeNode {
   transformKey: string;
   clipKey: string;
   opacity: number;
+  // Drawn faded as about to be erased; null until placed.
+  fading: boolean | null;
   assetIds: string[];
 }
 
@@ -224,7 +226,7 @@ export class ShapeLayer {
       const inner = doc.createElementNS(SVG_NS, 'g');
       wrapper.setAttribute('data-shape-id', id);
       wrapper.appendChild(inner);
-      node = { wrapper, inner, background: null, stale: false, transformKey: '', clipKey: '', opacity: 1, assetIds: [] };
+      node = { wrapper, inner, background: null, stale: false, transformKey: '', clipKey: '', opacity: 1, fading: null, assetIds: [] };
       this.nodes.set(id, node);
       if (id === this.hiddenId) wrapper.style.visibility = 'hidden';
     }
@@ -271,13 +273,23 @@ export class ShapeLayer {
       node.inner.setAttribute('transform', matrix);
       node.background?.setAttribute('transform', matrix);
     }
-    const opacity = this.erasing.has(shape.id) ? shape.opacity * ERASING_OPACITY : shape.opacity;
-    if (opacity !== node.opacity) {
-      node.opacity = opacity;
+    if (shape.opacity !== node.opacity) {
+      node.opacity = shape.opacity;
+      node.fading = null;
       for (const element of [node.wrapper, node.background]) {
         if (!element) continue;
-        if (opacity >= 1) element.removeAttribute('opacity');
-        else element.setAttribute('opacity', String(opacity));
+        if (shape.opacity >= 1) element.removeAttribute('opacity');
+        else element.setAttribute('opacity', String(shape.opacity));
+      }
+    }
+    // Fading goes through the style rather than the attribute: an attribute
+    // change makes the browser re-examine more of the drawing, which an
+    // eraser drag fading hundreds of shapes felt.
+    const fading = this.erasing.has(shape.id);
+    if (fading !== node.fading) {
+      node.fading = fading;
+      for (const element of [node.wrapper, node.background]) {
+        if (element) element.style.opacity = fading ? String(shape.opacity * ERASING_OPACITY) : '';
       }
     }
     const clipKey = shape.clip ? shape.clip.map((p) => `${p[0]},${p[1]}`).join(' ') : '';

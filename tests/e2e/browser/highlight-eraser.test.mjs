@@ -97,7 +97,7 @@ test('an eraser drag fades the stroke it crosses and removes it on release', asy
     assert.equal(await editorCall(page, 'getCurrentToolId'), 'eraser');
     await drag(page, { x: 200, y: 40 }, { x: 200, y: 200 });
     await page.waitForFunction(
-      (id) => document.querySelector(`.penvas-shapes [data-shape-id="${id}"]`)?.getAttribute('opacity') === '0.32',
+      (id) => document.querySelector(`.penvas-shapes [data-shape-id="${id}"]`)?.style.opacity === '0.32',
       stroke.id,
     );
     await page.screenshot({ path: '/tmp/eraser-drag.png' });
