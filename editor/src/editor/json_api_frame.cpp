@@ -59,6 +59,9 @@ struct FrameValue {
   std::optional<std::string> hoveredId;
   std::optional<Box> brush;
   api::Typed<ScribblesType> scribbles;
+  // Shapes an eraser gesture is about to delete, with everything inside
+  // them: drawn faded until the gesture ends.
+  std::vector<std::string> erasingIds;
   std::optional<api::SelectionControlsValue> controls;
   api::SnapIndicatorsValue snaps;
   Cursor cursor;
@@ -74,6 +77,7 @@ struct FrameValue {
     v("hoveredId", s.hoveredId);
     v("brush", s.brush);
     v("scribbles", s.scribbles);
+    v("erasingIds", s.erasingIds);
     v("controls", s.controls);
     v("snaps", s.snaps);
     v("cursor", s.cursor);
@@ -160,6 +164,10 @@ FrameValue canvas_frame(Editor& editor, const FrameArgs& args) {
   frame.brush = instance.brush;
   frame.scribbles.value = Json::array();
   for (const auto& scribble : instance.scribbles) frame.scribbles.value.push_back(scribble.value);
+  for (const auto& id : page_state.erasingShapeIds) {
+    frame.erasingIds.push_back(id);
+    for (auto& inside : editor.get_descendant_ids(id)) frame.erasingIds.push_back(std::move(inside));
+  }
   if (!frame.selectedIds.empty()) frame.controls = api::selection_controls_value(editor);
   frame.snaps = api::snap_indicators_value(editor.get_snap_indicators());
   frame.cursor = instance.cursor;

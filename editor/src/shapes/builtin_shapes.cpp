@@ -5,6 +5,7 @@
 #include "shapes/frame/frame_util.hpp"
 #include "shapes/geo/geo_util.hpp"
 #include "shapes/group/group_util.hpp"
+#include "shapes/highlight/highlight_util.hpp"
 #include "shapes/image/image_util.hpp"
 #include "shapes/line/line_util.hpp"
 #include "shapes/note/note_util.hpp"
@@ -22,6 +23,7 @@ void register_builtin_shapes(ShapeUtils& utils, const Json& custom_display_value
   utils.replace("frame", std::make_unique<FrameShapeUtil>());
   utils.replace("geo", std::make_unique<GeoShapeUtil>());
   utils.replace("group", std::make_unique<GroupShapeUtil>());
+  utils.replace("highlight", std::make_unique<HighlightShapeUtil>());
   utils.replace("image", std::make_unique<ImageShapeUtil>());
   utils.replace("line", std::make_unique<LineShapeUtil>());
   utils.replace("note", std::make_unique<NoteShapeUtil>());

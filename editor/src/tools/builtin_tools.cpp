@@ -1,7 +1,10 @@
 #include "tools/builtin_tools.hpp"
 
 #include "tools/draw_tool/draw_tool.hpp"
+#include "tools/eraser_tool/eraser_tool.hpp"
 #include "tools/hand_tool/hand_tool.hpp"
+#include "tools/highlight_tool/highlight_tool.hpp"
+#include "tools/laser_tool/laser_tool.hpp"
 #include "tools/select_tool/select_tool.hpp"
 #include "tools/text_tool/text_tool.hpp"
 
@@ -12,6 +15,9 @@ void add_builtin_tools(StateNode& root, Editor& editor) {
   root.emplace_child<HandTool>(editor);
   root.emplace_child<DrawTool>(editor);
   root.emplace_child<TextTool>(editor);
+  root.emplace_child<HighlightTool>(editor);
+  root.emplace_child<EraserTool>(editor);
+  root.emplace_child<LaserTool>(editor);
 }
 
 }  // namespace penvas

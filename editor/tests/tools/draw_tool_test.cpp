@@ -222,12 +222,13 @@ TEST_F(DrawToolTest, EscapeKeepsTheStrokeAndInterruptBeforeADragRemovesIt) {
   EXPECT_EQ(editor.get_path(), "select.idle");
 }
 
-TEST_F(DrawToolTest, AcceleratorPressDoesNothingWithoutAnEraser) {
+TEST_F(DrawToolTest, AcceleratorPressDrawsNothingAndBorrowsTheEraser) {
   down(0, 0, with_modifiers({.ctrl = true}));
   move(50, 0, with_modifiers({.ctrl = true}));
   up(50, 0, with_modifiers({.ctrl = true}));
   EXPECT_TRUE(shapes_of("draw").empty());
-  EXPECT_EQ(editor.get_path(), "draw.idle");
+  EXPECT_EQ(editor.get_path(), "eraser.idle");
+  EXPECT_EQ(editor.get_current_tool_id(), "draw");
 }
 
 TEST_F(DrawToolTest, CoalescedSamplesAreEachRecorded) {

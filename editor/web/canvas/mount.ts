@@ -251,6 +251,8 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     // Rich text is edited in place of the drawn text; a renamed frame stays
     // drawn under the field that covers its heading.
     layer.setHidden(editingId);
+    // A frame without the field (a stand-in core) fades nothing.
+    layer.setErasing(frame.erasingIds ?? []);
     layer.render(camera, frame.viewport, nowDark, settledZoom);
     const selectedIds = frame.selectedIds;
     const controls = frame.controls;

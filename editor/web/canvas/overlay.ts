@@ -23,6 +23,8 @@ const SCRIBBLE_COLORS: Record<string, string> = {
   accent: ACCENT,
   'selection-stroke': ACCENT,
   'selection-fill': 'rgba(49, 130, 237, 0.08)',
+  white: '#ffffff',
+  black: '#1d1d1d',
   laser: 'hsl(0, 100%, 50%)',
   'muted-1': '#d0d0d4',
 };

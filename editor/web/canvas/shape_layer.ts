@@ -16,6 +16,8 @@ interface ShapeNode {
   transformKey: string;
   clipKey: string;
   opacity: number;
+  // Drawn faded as about to be erased; null until placed.
+  fading: boolean | null;
   assetIds: string[];
 }
 
@@ -29,6 +31,8 @@ export interface ShapeSource {
 const CULL_MARGIN = 0.25;
 // At most this many new shapes have their markup sent along with a frame.
 const FRESH_WITH_FRAME = 16;
+// Shapes an eraser gesture is about to delete show at this share of their opacity.
+const ERASING_OPACITY = 0.32;
 
 export class ShapeLayer {
   readonly svg: SVGSVGElement;
@@ -49,6 +53,7 @@ export class ShapeLayer {
   // Shapes created since the last render, not drawn yet.
   private readonly fresh = new Set<string>();
   private hiddenId: string | null = null;
+  private erasing = new Set<string>();
   private markupZoom = 1;
   private clipSerial = 0;
   private readonly clipPrefix = `penvas-clip-${Math.random().toString(36).slice(2, 8)}-`;
@@ -136,6 +141,12 @@ export class ShapeLayer {
     return this.markupZoom;
   }
 
+  // Shapes about to be erased, faded until the gesture ends.
+  setErasing(ids: readonly string[]): void {
+    if (ids.length === this.erasing.size && ids.every((id) => this.erasing.has(id))) return;
+    this.erasing = new Set(ids);
+  }
+
   // The text being edited is drawn by the editing element instead.
   setHidden(id: string | null): void {
     if (id === this.hiddenId) return;
@@ -215,7 +226,7 @@ export class ShapeLayer {
       const inner = doc.createElementNS(SVG_NS, 'g');
       wrapper.setAttribute('data-shape-id', id);
       wrapper.appendChild(inner);
-      node = { wrapper, inner, background: null, stale: false, transformKey: '', clipKey: '', opacity: 1, assetIds: [] };
+      node = { wrapper, inner, background: null, stale: false, transformKey: '', clipKey: '', opacity: 1, fading: null, assetIds: [] };
       this.nodes.set(id, node);
       if (id === this.hiddenId) wrapper.style.visibility = 'hidden';
     }
@@ -226,7 +237,10 @@ export class ShapeLayer {
       if (!node.background) {
         node.background = doc.createElementNS(SVG_NS, 'g');
         node.background.setAttribute('data-background-of', id);
+        // The next placement gives it the wrapper's transform, opacity and clip.
         node.transformKey = '';
+        node.opacity = Number.NaN;
+        node.clipKey = '\u0000';
       }
       node.background.innerHTML = svg.background;
     } else if (node.background) {
@@ -261,8 +275,22 @@ export class ShapeLayer {
     }
     if (shape.opacity !== node.opacity) {
       node.opacity = shape.opacity;
-      if (shape.opacity >= 1) node.wrapper.removeAttribute('opacity');
-      else node.wrapper.setAttribute('opacity', String(shape.opacity));
+      node.fading = null;
+      for (const element of [node.wrapper, node.background]) {
+        if (!element) continue;
+        if (shape.opacity >= 1) element.removeAttribute('opacity');
+        else element.setAttribute('opacity', String(shape.opacity));
+      }
+    }
+    // Fading goes through the style rather than the attribute: an attribute
+    // change makes the browser re-examine more of the drawing, which an
+    // eraser drag fading hundreds of shapes felt.
+    const fading = this.erasing.has(shape.id);
+    if (fading !== node.fading) {
+      node.fading = fading;
+      for (const element of [node.wrapper, node.background]) {
+        if (element) element.style.opacity = fading ? String(shape.opacity * ERASING_OPACITY) : '';
+      }
     }
     const clipKey = shape.clip ? shape.clip.map((p) => `${p[0]},${p[1]}`).join(' ') : '';
     if (clipKey !== node.clipKey) {

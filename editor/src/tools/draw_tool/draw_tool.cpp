@@ -7,6 +7,7 @@
 #include "camera/camera_controller.hpp"
 #include "editor/editor.hpp"
 #include "shapes/draw/encoding.hpp"
+#include "shapes/highlight/stroke_view.hpp"
 #include "tools/dispatcher.hpp"
 #include "tools/draw_tool/stroke_rules.hpp"
 
@@ -56,10 +57,11 @@ Json segments_json(const std::vector<DrawSegment>& segments) {
 
 // ---- tool --------------------------------------------------------------------
 
-DrawTool::DrawTool(Editor& editor) : StateNode("draw", StateNodeType::branch, "idle") {
+DrawTool::DrawTool(Editor& editor, StrokeToolKind kind)
+    : StateNode(std::string(kind.tool_id), StateNodeType::branch, "idle"), kind_(kind) {
   set_lockable(false);
   set_use_coalesced_events(true);
-  set_shape_type("draw");
+  set_shape_type(std::string(kind.shape_type));
   emplace_child<DrawIdle>(editor);
   emplace_child<Drawing>(editor);
 }
@@ -70,16 +72,19 @@ void DrawTool::on_exit(const TransitionInfo&, std::string_view) { previous_shape
 
 void DrawIdle::on_enter(const TransitionInfo&, std::string_view) { editor_.set_cursor("cross"); }
 
-void DrawIdle::on_pointer_down(const PointerEvent& event) {
-  const InputState& inputs = editor_.inputs();
-  if (inputs.accel_key() && !inputs.shift_key) {
-    // The accelerator borrows the eraser; without one the press does nothing
-    // rather than drawing a stroke the user did not ask for.
-    if (editor_.dispatcher().root().child("eraser") != nullptr) {
-      editor_.set_current_tool("eraser.pointing", TransitionInfo{event, std::string("draw"), {}});
-    }
-    return;
+bool DrawIdle::borrow_eraser(Editor& editor, const PointerEvent& event, std::string_view from_tool) {
+  const InputState& inputs = editor.inputs();
+  if (!inputs.accel_key() || inputs.shift_key) return false;
+  // Without an eraser the press does nothing rather than drawing a stroke
+  // the user did not ask for.
+  if (editor.dispatcher().root().child("eraser") != nullptr) {
+    editor.set_current_tool("eraser.pointing", TransitionInfo{event, std::string(from_tool), {}});
   }
+  return true;
+}
+
+void DrawIdle::on_pointer_down(const PointerEvent& event) {
+  if (borrow_eraser(editor_, event, parent()->id())) return;
   parent()->transition("drawing", TransitionInfo{event, {}, {}});
 }
 
@@ -104,9 +109,9 @@ InkPoint Drawing::to_local(const PagePoint& page) const {
   return {round2(local.x), round2(local.y), point_z(page.z)};
 }
 
-const DrawProps* Drawing::props_of_current() const {
+std::optional<DrawProps> Drawing::props_of_current() const {
   const ShapeRecord* shape = editor_.get_shape(shape_id_);
-  return shape == nullptr ? nullptr : std::get_if<DrawProps>(&shape->props);
+  return shape == nullptr ? std::nullopt : stroke_props(*shape);
 }
 
 void Drawing::start_shape(bool is_pen, double pressure) {
@@ -125,7 +130,7 @@ void Drawing::start_shape(bool is_pen, double pressure) {
   const auto& previous = tool().previous_shape;
   const ShapeRecord* previous_record = previous ? editor_.get_shape(*previous) : nullptr;
   if (mode_ == SegmentMode::straight && previous_record != nullptr &&
-      std::holds_alternative<DrawProps>(previous_record->props)) {
+      previous_record->type() == kind().shape_type) {
     extend_previous_shape(*previous, start_z);
     return;
   }
@@ -153,7 +158,7 @@ void Drawing::create_shape(double start_z) {
   const std::vector<InkPoint> first{{0, 0, start_z}};
   ShapePartial partial;
   partial.id = id;
-  partial.type = "draw";
+  partial.type = std::string(kind().shape_type);
   partial.x = inputs.origin_page_point.x;
   partial.y = inputs.origin_page_point.y;
   partial.props = Json{{"isPen", is_pen_or_stylus_},
@@ -191,8 +196,8 @@ void Drawing::on_pointer_move(const PointerEvent&) {
 }
 
 void Drawing::update_shape() {
-  const DrawProps* current = props_of_current();
-  if (current == nullptr) {
+  const std::optional<DrawProps> current = props_of_current();
+  if (!current) {
     go_idle();
     return;
   }
@@ -301,7 +306,7 @@ void Drawing::split(const InkPoint& point) {
   const std::vector<InkPoint> first{{0, 0, point.z}};
   ShapePartial partial;
   partial.id = id;
-  partial.type = "draw";
+  partial.type = std::string(kind().shape_type);
   partial.x = round2(page.x);
   partial.y = round2(page.y);
   partial.props = Json{{"isPen", old.isPen}, {"scale", old.scale}, {"segments", segments_json({make_segment(false, first)})}};
@@ -319,11 +324,13 @@ void Drawing::split(const InkPoint& point) {
 }
 
 void Drawing::write(const DrawProps& props, bool complete) {
-  const bool closed = draw_rules::is_closed(props, {line_length_, zoom_on_enter_, dynamic_size_mode_});
   ShapePartial partial;
   partial.id = shape_id_;
-  partial.type = "draw";
-  partial.props = Json{{"segments", segments_json(props.segments)}, {"isClosed", closed}};
+  partial.type = std::string(kind().shape_type);
+  partial.props = Json{{"segments", segments_json(props.segments)}};
+  if (kind().closes_strokes) {
+    partial.props["isClosed"] = draw_rules::is_closed(props, {line_length_, zoom_on_enter_, dynamic_size_mode_});
+  }
   if (complete) partial.props["isComplete"] = true;
   editor_.update_shape(partial);
 }
@@ -350,10 +357,10 @@ void Drawing::on_key_up(const KeyEvent& event) {
 }
 
 void Drawing::finish() {
-  if (const DrawProps* props = props_of_current()) {
+  if (const auto props = props_of_current()) {
     ShapePartial partial;
     partial.id = shape_id_;
-    partial.type = "draw";
+    partial.type = std::string(kind().shape_type);
     partial.props = Json{{"isComplete", true}};
     if (!props->isComplete) editor_.update_shape(partial);
   }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geometry/ink_point.hpp"
@@ -16,20 +17,34 @@ namespace penvas {
 
 class Editor;
 
+// What differs between the tools that record freehand strokes.
+struct StrokeToolKind {
+  std::string_view tool_id = "draw";
+  std::string_view shape_type = "draw";
+  // Whether a stroke whose ends meet becomes a closed, fillable shape.
+  bool closes_strokes = true;
+};
+
 class DrawTool : public StateNode {
  public:
-  explicit DrawTool(Editor& editor);
+  explicit DrawTool(Editor& editor, StrokeToolKind kind = {});
+  [[nodiscard]] const StrokeToolKind& kind() const { return kind_; }
   // The last stroke, kept while the tool stays current so that a Shift press
   // can continue it with a straight segment.
   std::optional<std::string> previous_shape;
 
  protected:
   void on_exit(const TransitionInfo& info, std::string_view to) override;
+
+ private:
+  StrokeToolKind kind_;
 };
 
 class DrawIdle : public StateNode {
  public:
   explicit DrawIdle(Editor& editor) : StateNode("idle", StateNodeType::leaf), editor_(editor) {}
+  // The accelerator key borrows the eraser for one press (when it exists).
+  static bool borrow_eraser(Editor& editor, const PointerEvent& event, std::string_view from_tool);
 
  protected:
   void on_enter(const TransitionInfo& info, std::string_view from) override;
@@ -74,7 +89,8 @@ class Drawing : public StateNode {
 
   [[nodiscard]] double point_z(double pressure) const;
   [[nodiscard]] InkPoint to_local(const PagePoint& page) const;
-  [[nodiscard]] const DrawProps* props_of_current() const;
+  [[nodiscard]] std::optional<DrawProps> props_of_current() const;
+  [[nodiscard]] const StrokeToolKind& kind() { return tool().kind(); }
 
   Editor& editor_;
   std::string shape_id_;
