@@ -67,14 +67,23 @@ TEST_F(EraserToolTest, EscapeDuringTheDragKeepsEverything) {
   EXPECT_EQ(editor.get_path(), "eraser.idle");
 }
 
-TEST_F(EraserToolTest, AClickTakesOnlyTheTopmostShapeUnderThePointer) {
+TEST_F(EraserToolTest, AClickTakesEveryOutlineUnderThePointerOrWithCtrlOnlyTheTopmost) {
   ShapePartial above = geo("shape:above", 100, 100);
   above.props = {{"w", 100}, {"h", 100}};
   editor.create_shape(above);
   editor.set_current_tool("eraser");
   down(100, 150);  // on the shared left edge
-  EXPECT_EQ(erasing(), Ids{"shape:above"});
+  EXPECT_EQ(erasing(), (Ids{"shape:above", "shape:box"}));
+  misc(MiscEventName::cancel);
   up(100, 150);
+  EXPECT_TRUE(has("shape:above"));
+  EXPECT_TRUE(has("shape:box"));
+
+  host.advance_clock(1000);
+  const Press ctrl = with_modifiers({.ctrl = true});
+  down(100, 150, ctrl);
+  EXPECT_EQ(erasing(), Ids{"shape:above"});
+  up(100, 150, ctrl);
   EXPECT_FALSE(has("shape:above"));
   EXPECT_TRUE(has("shape:box"));
 

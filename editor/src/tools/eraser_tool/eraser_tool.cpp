@@ -80,13 +80,19 @@ void EraserPointing::on_enter(const TransitionInfo&, std::string_view) {
   const auto near = editor_.spatial_index().shapes_near(point.x, point.y, margin);
   const std::unordered_set<std::string> candidates(near.begin(), near.end());
   const auto shapes = editor_.get_current_page_shapes_sorted();
-  // Top first; a press takes the topmost shape it lands on.
+  // Top first. A press takes every shape whose outline it lands on, or only
+  // the topmost one with the accelerator held; a frame is taken only when
+  // nothing above it was, so erasing a mark on a frame's edge leaves the frame.
+  const bool topmost_only = editor_.inputs().accel_key();
+  bool took = false;
   for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
     const ShapeRecord& shape = **it;
     if (!candidates.contains(shape.id) || !erasing::can_erase(editor_, shape)) continue;
     if (!editor_.is_point_in_shape(shape, point, false, margin)) continue;
+    if (took && editor_.shape_utils().of(shape.type()).is_frame_like(shape)) continue;
     erasing::add(editor_, shape);
-    break;
+    took = true;
+    if (topmost_only) break;
   }
 }
 
