@@ -7,6 +7,8 @@ import type { Box, Camera, RenderingShape, ShapeSvg } from '../types';
 import type { AssetUrls } from './asset_urls';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
+// Marks the shape whose text is being edited: its drawn text hides.
+const EDITING_CLASS = 'penvas-editing';
 
 interface ShapeNode {
   wrapper: SVGGElement;
@@ -67,7 +69,9 @@ export class ShapeLayer {
     this.shapesGroup = doc.createElementNS(SVG_NS, 'g');
     this.page.append(this.backgrounds, this.shapesGroup);
     this.overlayParent = this.page;
-    this.svg.append(this.defs, this.page);
+    const style = doc.createElementNS(SVG_NS, 'style');
+    style.textContent = `.${EDITING_CLASS} foreignObject{visibility:hidden}`;
+    this.svg.append(style, this.defs, this.page);
   }
 
   // The shapes' structure, transforms or bounds changed: ask again.
@@ -136,14 +140,15 @@ export class ShapeLayer {
     return this.markupZoom;
   }
 
-  // The text being edited is drawn by the editing element instead.
+  // The text being edited is drawn by the editing element instead; a
+  // labelled shape keeps its outline in view.
   setHidden(id: string | null): void {
     if (id === this.hiddenId) return;
     const before = this.hiddenId ? this.nodes.get(this.hiddenId) : undefined;
-    if (before) before.wrapper.style.visibility = '';
+    if (before) before.wrapper.classList.remove(EDITING_CLASS);
     this.hiddenId = id;
     const now = id ? this.nodes.get(id) : undefined;
-    if (now) now.wrapper.style.visibility = 'hidden';
+    if (now) now.wrapper.classList.add(EDITING_CLASS);
   }
 
   render(camera: Camera, viewport: Box, darkMode: boolean, zoomForMarkup: number): void {
@@ -217,7 +222,7 @@ export class ShapeLayer {
       wrapper.appendChild(inner);
       node = { wrapper, inner, background: null, stale: false, transformKey: '', clipKey: '', opacity: 1, assetIds: [] };
       this.nodes.set(id, node);
-      if (id === this.hiddenId) wrapper.style.visibility = 'hidden';
+      if (id === this.hiddenId) wrapper.classList.add(EDITING_CLASS);
     }
     node.stale = false;
     const defs = svg && svg.defs.length > 0 ? `<defs>${svg.defs.join('')}</defs>` : '';
