@@ -232,8 +232,8 @@ PathBuilder& PathBuilder::arc_to(double rx, double ry, bool large_arc, bool swee
     const Vec2 c2 = at(t1) - derivative(t1) * handle;
     PathCommandOptions part_options = options;
     if (i > 0) part_options.merge_with_previous = true;
-    const double part_length = bezier_length(i == 0 ? from : start, c1, c2, end);
-    cubic_to(c1, c2, end, part_options, resolution_for_length(part_length));
+    // Hit-test vertices follow each part's length (see to_geometry).
+    cubic_to(c1, c2, end, part_options);
   }
   return *this;
 }
@@ -309,7 +309,8 @@ std::string PathBuilder::to_d(std::size_t start, std::size_t end, bool only_fill
   return out;
 }
 
-void PathBuilder::hand_drawn_pass(const PathDrawOptions& options, int pass, std::string& out) const {
+void PathBuilder::hand_drawn(const PathDrawOptions& options, std::string& out) const {
+  if (options.passes <= 0 || commands_.empty()) return;
   const double w = options.stroke_width;
   const double default_offset = options.offset.value_or(w / 3);
   const double default_roundness = options.roundness.value_or(2 * w);
@@ -355,39 +356,45 @@ void PathBuilder::hand_drawn_pass(const PathDrawOptions& options, int pass, std:
     corner.after = outgoing != nullptr ? std::min(g, next_length / 4) : 0;
   }
 
-  SeededRandom random(std::string(options.seed) + std::to_string(pass));
   std::vector<Vec2> jitters(n);
   CommandWriter writer(out);
-  for (std::size_t i = 0; i < n; ++i) {
-    const PathCommand& command = commands_[i];
-    const Corner& corner = corners[i];
-    if (command.is_close) {
-      jitters[i] = jitters[moves[i]];
-    } else {
-      const double x = random();
-      const double y = random();
-      const double r = random();
-      jitters[i] = unit({x, y}) * (std::sqrt(std::abs(r)) * corner.jitter_radius);
-    }
-    const Vec2 j = command.point + jitters[i];
-    const Vec2 a = corner.after > 0 ? j + corner.outgoing * corner.after : j;
-    const Vec2 b = corner.before > 0 ? j - corner.incoming * corner.before : j;
-    const bool rounded = corner.before > 0 && corner.after > 0;
-    switch (command.type) {
-      case PathCommand::Type::move:
-        writer.move(a);
-        break;
-      case PathCommand::Type::line:
-        if (rounded) {
-          writer.line(b);
-          writer.quad(j, a);
-        } else {
-          writer.line(a);
-        }
-        break;
-      case PathCommand::Type::cubic:
-        writer.cubic(command.control1 + jitters[i], command.control2 + jitters[i], rounded ? j : a);
-        break;
+  std::string seed(options.seed);
+  const std::size_t seed_length = seed.size();
+  for (int pass = 0; pass < options.passes; ++pass) {
+    seed.resize(seed_length);
+    seed += std::to_string(pass);
+    SeededRandom random(seed);
+    for (std::size_t i = 0; i < n; ++i) {
+      const PathCommand& command = commands_[i];
+      const Corner& corner = corners[i];
+      if (command.is_close) {
+        jitters[i] = jitters[moves[i]];
+      } else {
+        const double x = random();
+        const double y = random();
+        const double r = random();
+        jitters[i] = unit({x, y}) * (std::sqrt(std::abs(r)) * corner.jitter_radius);
+      }
+      const Vec2 j = command.point + jitters[i];
+      const Vec2 a = corner.after > 0 ? j + corner.outgoing * corner.after : j;
+      const Vec2 b = corner.before > 0 ? j - corner.incoming * corner.before : j;
+      const bool rounded = corner.before > 0 && corner.after > 0;
+      switch (command.type) {
+        case PathCommand::Type::move:
+          writer.move(a);
+          break;
+        case PathCommand::Type::line:
+          if (rounded) {
+            writer.line(b);
+            writer.quad(j, a);
+          } else {
+            writer.line(a);
+          }
+          break;
+        case PathCommand::Type::cubic:
+          writer.cubic(command.control1 + jitters[i], command.control2 + jitters[i], rounded ? j : a);
+          break;
+      }
     }
   }
 }
@@ -469,9 +476,9 @@ std::vector<StrokedRun> PathBuilder::stroke_runs(const PathDrawOptions& options)
           if (filled.commands_[k].type == PathCommand::Type::move) move = k;
           if (filled.commands_[k].is_close) filled.commands_[move].closed_by = k;
         }
-        for (int pass = 0; pass < options.passes; ++pass) filled.hand_drawn_pass(options, pass, d);
+        filled.hand_drawn(options, d);
       } else {
-        for (int pass = 0; pass < options.passes; ++pass) hand_drawn_pass(options, pass, d);
+        hand_drawn(options, d);
       }
       if (!d.empty()) out.push_back({std::move(d), std::nullopt});
       break;

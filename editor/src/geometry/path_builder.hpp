@@ -125,7 +125,8 @@ class PathBuilder {
   PathCommand& push(PathCommand command);
   [[nodiscard]] Vec2 current_point() const;
   [[nodiscard]] std::optional<std::size_t> open_move() const;
-  void hand_drawn_pass(const PathDrawOptions& options, int pass, std::string& out) const;
+  // Every pass of the hand-drawn style, each seeded by the seed plus its number.
+  void hand_drawn(const PathDrawOptions& options, std::string& out) const;
   void dash_runs(const PathDrawOptions& options, std::vector<StrokedRun>& out) const;
 
   std::vector<PathCommand> commands_;

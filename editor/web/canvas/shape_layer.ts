@@ -51,6 +51,7 @@ export class ShapeLayer {
   // Shapes created since the last render, not drawn yet.
   private readonly fresh = new Set<string>();
   private hiddenId: string | null = null;
+  private hiddenLabelOnly = false;
   private markupZoom = 1;
   private clipSerial = 0;
   private readonly clipPrefix = `penvas-clip-${Math.random().toString(36).slice(2, 8)}-`;
@@ -142,13 +143,19 @@ export class ShapeLayer {
 
   // The text being edited is drawn by the editing element instead; a
   // labelled shape keeps its outline in view.
-  setHidden(id: string | null): void {
-    if (id === this.hiddenId) return;
+  setHidden(id: string | null, labelOnly = false): void {
+    if (id === this.hiddenId && labelOnly === this.hiddenLabelOnly) return;
     const before = this.hiddenId ? this.nodes.get(this.hiddenId) : undefined;
-    if (before) before.wrapper.classList.remove(EDITING_CLASS);
+    if (before) this.showHidden(before, false);
     this.hiddenId = id;
+    this.hiddenLabelOnly = labelOnly;
     const now = id ? this.nodes.get(id) : undefined;
-    if (now) now.wrapper.classList.add(EDITING_CLASS);
+    if (now) this.showHidden(now, true);
+  }
+
+  private showHidden(node: ShapeNode, hidden: boolean): void {
+    node.wrapper.classList.toggle(EDITING_CLASS, hidden && this.hiddenLabelOnly);
+    node.wrapper.style.visibility = hidden && !this.hiddenLabelOnly ? 'hidden' : '';
   }
 
   render(camera: Camera, viewport: Box, darkMode: boolean, zoomForMarkup: number): void {
@@ -222,7 +229,7 @@ export class ShapeLayer {
       wrapper.appendChild(inner);
       node = { wrapper, inner, background: null, stale: false, transformKey: '', clipKey: '', opacity: 1, assetIds: [] };
       this.nodes.set(id, node);
-      if (id === this.hiddenId) wrapper.classList.add(EDITING_CLASS);
+      if (id === this.hiddenId) this.showHidden(node, true);
     }
     node.stale = false;
     const defs = svg && svg.defs.length > 0 ? `<defs>${svg.defs.join('')}</defs>` : '';
