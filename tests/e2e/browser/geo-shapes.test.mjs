@@ -111,3 +111,32 @@ test('a click with the tool makes the default size, and every kind draws an outl
     await page.close();
   }
 });
+
+test('Enter on a selected box edits its label in place; Escape keeps what was typed', async () => {
+  const page = await openWithScreenshot();
+  try {
+    const frame = await page.evaluate((id) => window.__markleafTest.editor().getShapePageBounds(id), FRAME);
+    await page.locator('.penvas-canvas').focus();
+    await page.keyboard.press('r');
+    await drag(page, { x: frame.x + 100, y: frame.y + 100 }, { x: frame.x + 260, y: frame.y + 160 });
+    const [box] = await geoShapes(page);
+    await page.keyboard.press('Enter');
+    const field = page.locator('.penvas-text-editor');
+    await field.waitFor();
+    // The box stays drawn around the field; only its text would hide.
+    const outline = await page.evaluate((id) => getComputedStyle(document.querySelector(`.penvas-shapes [data-shape-id="${id}"]`)).visibility, box.id);
+    assert.equal(outline, 'visible');
+    await page.keyboard.type('Sign in here');
+    await page.screenshot({ path: '/tmp/markleaf-geo-label-editing.png' });
+    await page.keyboard.press('Escape');
+    await field.waitFor({ state: 'detached' });
+    const labelled = await editorCall(page, 'getShape', { id: box.id });
+    assert.equal(labelled.props.richText.content[0].content[0].text, 'Sign in here');
+    assert.ok(labelled.props.h + labelled.props.growY >= 51, JSON.stringify(labelled.props));
+    // The label is drawn into the box once the edit ends.
+    await page.waitForFunction((id) => document.querySelector(`.penvas-shapes [data-shape-id="${id}"] foreignObject`)?.textContent.includes('Sign in here'), box.id);
+    await page.screenshot({ path: '/tmp/markleaf-geo-label.png' });
+  } finally {
+    await page.close();
+  }
+});
