@@ -186,6 +186,26 @@ TEST_F(GeoShapeTest, ALabelGrowsTheShapeToFitIt) {
   EXPECT_EQ(props("shape:box").growY, 0) << "an empty label gives the grown height back";
 }
 
+TEST_F(GeoShapeTest, ALabelledShapeShrinksNoSmallerThanItsLabel) {
+  create("shape:a", 200, 100);
+  set_label("shape:a", "Sign in");
+  const GeoProps before = props("shape:a");
+  const double right = editor.get_shape("shape:a")->x + before.w;
+  ResizeShapeOptions options;
+  options.mode = ResizeMode::resize_bounds;
+  options.drag_handle = ResizeHandle::left;
+  options.scale_origin = PagePoint{right, 0};
+  editor.resize_shape("shape:a", {0.05, 1}, options);
+  const GeoProps& after = props("shape:a");
+  EXPECT_GE(after.w, 51);
+  EXPECT_LT(after.w, 100) << "it did shrink";
+  EXPECT_NEAR(editor.get_shape("shape:a")->x + after.w, right, 1e-9) << "the far side stays put";
+  const auto& util = static_cast<const GeoShapeUtil&>(editor.shape_utils().of("geo"));
+  const MeasuredSize label = util.label_size(editor, *editor.get_shape("shape:a"), after.w);
+  EXPECT_GE(after.w, label.w);
+  EXPECT_GE(after.h + after.growY, label.h) << "the label, wrapped narrower, still fits";
+}
+
 TEST_F(GeoShapeTest, AltDoubleClickTogglesRectangleAndCheckBox) {
   create("shape:a", 100, 100);
   const ShapeUtil& util = editor.shape_utils().of("geo");
