@@ -2,6 +2,7 @@
 
 #include "tools/draw_tool/draw_tool.hpp"
 #include "tools/eraser_tool/eraser_tool.hpp"
+#include "tools/geo_tool/geo_tool.hpp"
 #include "tools/hand_tool/hand_tool.hpp"
 #include "tools/highlight_tool/highlight_tool.hpp"
 #include "tools/laser_tool/laser_tool.hpp"
@@ -18,6 +19,7 @@ void add_builtin_tools(StateNode& root, Editor& editor) {
   root.emplace_child<HighlightTool>(editor);
   root.emplace_child<EraserTool>(editor);
   root.emplace_child<LaserTool>(editor);
+  root.emplace_child<GeoTool>(editor);
 }
 
 }  // namespace penvas

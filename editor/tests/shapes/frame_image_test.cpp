@@ -90,7 +90,7 @@ TEST_F(FrameImageTest, AHeadingNameThatFitsIsShownWholeAtAnyZoom) {
 TEST_F(FrameImageTest, AFrameIsEditedThroughItsNameAndNeverAsRichText) {
   create("shape:f", "frame", {{"w", 300}, {"h", 200}});
   create("shape:t", "text", {});
-  create("shape:g", "geo", {});
+  create("shape:g", "draw", {});
   const auto target = [&](const char* id) {
     const ShapeRecord& shape = *editor.get_shape(id);
     return editor.shape_utils().of(shape.type()).edit_target(shape);

@@ -183,6 +183,7 @@ TEST_F(SelectToolTest, KeysDeleteNudgeAndClear) {
   shift_up();
   misc(MiscEventName::cancel);
   EXPECT_TRUE(selected().empty());
+  host.advance_clock(1000);  // a fresh click, not the second of a double click (which edits the label)
   click(50, 50);
   key(KeyEventName::key_down, "Delete", "Delete");
   EXPECT_FALSE(has("shape:a"));

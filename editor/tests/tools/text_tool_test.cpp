@@ -79,7 +79,10 @@ TEST_F(TextToolTest, AHorizontalDragMakesAFixedWidthTextEditedWhenTheDragEnds) {
 }
 
 TEST_F(TextToolTest, EditingIsRefusedForShapesThatCannotBeEdited) {
-  editor.create_shape(geo("shape:box"));
+  ShapePartial stroke;
+  stroke.id = "shape:box";
+  stroke.type = "draw";
+  editor.create_shape(stroke);
   ShapePartial locked;
   locked.id = "shape:locked";
   locked.type = "text";
@@ -87,7 +90,7 @@ TEST_F(TextToolTest, EditingIsRefusedForShapesThatCannotBeEdited) {
   editor.create_shape(locked);
 
   editor.set_editing_shape("shape:box");
-  EXPECT_FALSE(editor.get_editing_shape_id().has_value()) << "geo shapes are not editable";
+  EXPECT_FALSE(editor.get_editing_shape_id().has_value()) << "strokes are not editable";
   editor.set_editing_shape("shape:locked");
   EXPECT_FALSE(editor.get_editing_shape_id().has_value());
   editor.set_editing_shape("shape:missing");

@@ -250,7 +250,8 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     const editingId = editing?.kind === 'richText' ? editing.id : null;
     // Rich text is edited in place of the drawn text; a renamed frame stays
     // drawn under the field that covers its heading.
-    layer.setHidden(editingId);
+    // A shape's label hides alone, so the shape stays in view around it.
+    layer.setHidden(editingId, editingId !== null && editor.getShape(editingId)?.type !== 'text');
     // A frame without the field (a stand-in core) fades nothing.
     layer.setErasing(frame.erasingIds ?? []);
     layer.render(camera, frame.viewport, nowDark, settledZoom);

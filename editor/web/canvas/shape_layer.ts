@@ -7,6 +7,8 @@ import type { Box, Camera, RenderingShape, ShapeSvg } from '../types';
 import type { AssetUrls } from './asset_urls';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
+// Marks the shape whose text is being edited: its drawn text hides.
+const EDITING_CLASS = 'penvas-editing';
 
 interface ShapeNode {
   wrapper: SVGGElement;
@@ -54,6 +56,7 @@ export class ShapeLayer {
   private readonly fresh = new Set<string>();
   private hiddenId: string | null = null;
   private erasing = new Set<string>();
+  private hiddenLabelOnly = false;
   private markupZoom = 1;
   private clipSerial = 0;
   private readonly clipPrefix = `penvas-clip-${Math.random().toString(36).slice(2, 8)}-`;
@@ -72,7 +75,9 @@ export class ShapeLayer {
     this.shapesGroup = doc.createElementNS(SVG_NS, 'g');
     this.page.append(this.backgrounds, this.shapesGroup);
     this.overlayParent = this.page;
-    this.svg.append(this.defs, this.page);
+    const style = doc.createElementNS(SVG_NS, 'style');
+    style.textContent = `.${EDITING_CLASS} foreignObject{visibility:hidden}`;
+    this.svg.append(style, this.defs, this.page);
   }
 
   // The shapes' structure, transforms or bounds changed: ask again.
@@ -147,14 +152,21 @@ export class ShapeLayer {
     this.erasing = new Set(ids);
   }
 
-  // The text being edited is drawn by the editing element instead.
-  setHidden(id: string | null): void {
-    if (id === this.hiddenId) return;
+  // The text being edited is drawn by the editing element instead; a
+  // labelled shape keeps its outline in view.
+  setHidden(id: string | null, labelOnly = false): void {
+    if (id === this.hiddenId && labelOnly === this.hiddenLabelOnly) return;
     const before = this.hiddenId ? this.nodes.get(this.hiddenId) : undefined;
-    if (before) before.wrapper.style.visibility = '';
+    if (before) this.showHidden(before, false);
     this.hiddenId = id;
+    this.hiddenLabelOnly = labelOnly;
     const now = id ? this.nodes.get(id) : undefined;
-    if (now) now.wrapper.style.visibility = 'hidden';
+    if (now) this.showHidden(now, true);
+  }
+
+  private showHidden(node: ShapeNode, hidden: boolean): void {
+    node.wrapper.classList.toggle(EDITING_CLASS, hidden && this.hiddenLabelOnly);
+    node.wrapper.style.visibility = hidden && !this.hiddenLabelOnly ? 'hidden' : '';
   }
 
   render(camera: Camera, viewport: Box, darkMode: boolean, zoomForMarkup: number): void {
@@ -228,7 +240,7 @@ export class ShapeLayer {
       wrapper.appendChild(inner);
       node = { wrapper, inner, background: null, stale: false, transformKey: '', clipKey: '', opacity: 1, fading: null, assetIds: [] };
       this.nodes.set(id, node);
-      if (id === this.hiddenId) wrapper.style.visibility = 'hidden';
+      if (id === this.hiddenId) this.showHidden(node, true);
     }
     node.stale = false;
     const defs = svg && svg.defs.length > 0 ? `<defs>${svg.defs.join('')}</defs>` : '';

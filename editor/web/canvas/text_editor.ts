@@ -9,6 +9,10 @@ import type { Camera } from '../types';
 import { EMPTY_DOC, isRichNode, richTextFromElement, richTextToHtml } from './rich_text';
 
 const FONT_SIZES: Record<string, number> = { s: 18, m: 24, l: 36, xl: 44 };
+// Shapes' labels are set a little smaller, inside a padded box.
+const LABEL_FONT_SIZES: Record<string, number> = { s: 18, m: 22, l: 26, xl: 32 };
+const LABEL_PADDING = 16;
+const JUSTIFY: Record<string, string> = { start: 'flex-start', middle: 'center', end: 'flex-end' };
 const LINE_HEIGHT = 1.35;
 const ALIGN: Record<string, string> = { start: 'left', middle: 'center', end: 'right' };
 
@@ -106,7 +110,8 @@ export class TextEditor {
 
   private style(element: HTMLDivElement, shape: ShapeRecord, context: EditingContext): void {
     const props = shape.props;
-    const size = FONT_SIZES[String(props.size)] ?? 24;
+    const isText = shape.type === 'text';
+    const size = (isText ? FONT_SIZES : LABEL_FONT_SIZES)[String(props.size)] ?? (isText ? 24 : 22);
     const s = element.style;
     s.position = 'absolute';
     s.left = '0';
@@ -119,7 +124,9 @@ export class TextEditor {
     s.fontFamily = fontStack(String(props.font ?? 'draw'));
     s.fontSize = `${size}px`;
     s.lineHeight = String(LINE_HEIGHT);
-    s.textAlign = ALIGN[String(props.textAlign ?? 'start')] ?? 'left';
+    s.textAlign = isText
+      ? (ALIGN[String(props.textAlign ?? 'start')] ?? 'left')
+      : (ALIGN[String(props.align ?? 'middle').replace('-legacy', '')] ?? 'center');
     s.caretColor = 'auto';
     if (context.drawnText) {
       const drawn = getComputedStyle(context.drawnText);
@@ -128,7 +135,10 @@ export class TextEditor {
     } else {
       s.color = 'black';
     }
-    if (shape.type === 'text') {
+    if (!isText) {
+      s.boxSizing = 'border-box';
+      s.padding = `${LABEL_PADDING}px`;
+    } else {
       if (props.autoSize === false) {
         s.width = `${Math.max(16, Math.floor(Number(props.w) || 16))}px`;
       } else {
@@ -155,7 +165,7 @@ export class TextEditor {
       element.style.minHeight = `${b.h}px`;
       element.style.display = 'flex';
       element.style.flexDirection = 'column';
-      element.style.justifyContent = 'center';
+      element.style.justifyContent = JUSTIFY[String(shape.props.verticalAlign ?? 'middle')] ?? 'center';
       transform = `matrix(${camera.z},0,0,${camera.z},${(camera.x + b.x) * camera.z},${(camera.y + b.y) * camera.z})`;
     } else {
       return;
