@@ -1,5 +1,6 @@
 #include "tools/builtin_tools.hpp"
 
+#include "tools/arrow_tool/arrow_tool.hpp"
 #include "tools/draw_tool/draw_tool.hpp"
 #include "tools/hand_tool/hand_tool.hpp"
 #include "tools/select_tool/select_tool.hpp"
@@ -12,6 +13,7 @@ void add_builtin_tools(StateNode& root, Editor& editor) {
   root.emplace_child<HandTool>(editor);
   root.emplace_child<DrawTool>(editor);
   root.emplace_child<TextTool>(editor);
+  root.emplace_child<ArrowTool>(editor);
 }
 
 }  // namespace penvas
