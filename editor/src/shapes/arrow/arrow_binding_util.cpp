@@ -68,11 +68,16 @@ std::optional<EndTarget> find_end_target(ArrowWorld& world, const ShapeRecord& a
       }
     }
   }
+  // An imprecise end aims at the centre whatever its anchor, so the anchor
+  // keeps where the pointer was: that is where the end sits when both ends
+  // come to rest on one shape (two points inside a screenshot's frame), or
+  // inside a shape around the other end's.
+  const Vec2 kept = p ? anchor : local;
   EndTarget out;
   out.target_id = target->id;
   out.props.terminal = std::string(terminal);
-  out.props.normalizedAnchor = {bounds.w > 0 ? (anchor.x - bounds.x) / bounds.w : 0.5,
-                                bounds.h > 0 ? (anchor.y - bounds.y) / bounds.h : 0.5};
+  out.props.normalizedAnchor = {bounds.w > 0 ? (kept.x - bounds.x) / bounds.w : 0.5,
+                                bounds.h > 0 ? (kept.y - bounds.y) / bounds.h : 0.5};
   out.props.isPrecise = p;
   out.props.isExact = exact;
   out.props.snap = snap;

@@ -71,6 +71,25 @@ TEST_F(ArrowFlowsTest, DragFromBoxToBoxBindsBothEndsAndStopsAtTheOutlines) {
   EXPECT_EQ(editor.get_selected_shape_ids(), std::vector<std::string>{only_arrow()->id});
 }
 
+// Both ends land in one frame (a screenshot's): the arrow runs from the
+// press to the release, not between points near the frame's centre.
+TEST_F(ArrowFlowsTest, AQuickDragInsideAFrameRunsFromPressToRelease) {
+  ShapePartial frame;
+  frame.id = "shape:f";
+  frame.type = "frame";
+  frame.x = 0;
+  frame.y = 300;
+  frame.props = {{"w", 400}, {"h", 300}};
+  editor.create_shape(frame);
+  drag(100, 450, 300, 450);
+  ASSERT_NE(only_arrow(), nullptr);
+  ASSERT_TRUE(binding("start") && binding("end"));
+  EXPECT_EQ(binding("start")->toId, "shape:f");
+  EXPECT_EQ(binding("end")->toId, "shape:f");
+  EXPECT_NEAR_POINT(page_end("start"), 100, 450);
+  EXPECT_NEAR_POINT(page_end("end"), 300, 450);
+}
+
 TEST_F(ArrowFlowsTest, AClickLeavesNoArrowOnCanvasOrOnAShape) {
   for (const auto& [x, y] : {std::pair{600.0, 400.0}, {50.0, 50.0}}) {
     down(x, y);
