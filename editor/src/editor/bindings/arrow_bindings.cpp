@@ -242,9 +242,12 @@ void ArrowBindings::tidy(const std::string& arrow_id) {
 }
 
 void ArrowBindings::restack(const ShapeRecord& arrow, const std::vector<const ShapeRecord*>& targets) {
-  // The parents above each target, nearest first, ending with the page.
+  // Where an arrow may live for each target, nearest first: a frame holds
+  // the arrows that point into it (so they go where the frame goes, exports
+  // and clips included), then the target's parents up to the page.
   auto chain = [this](const ShapeRecord& shape) {
     std::vector<std::string> out;
+    if (editor_.shape_utils().of(shape.type()).is_frame_like(shape)) out.push_back(shape.id);
     std::string parent = shape.parentId;
     while (true) {
       out.push_back(parent);
@@ -260,15 +263,19 @@ void ArrowBindings::restack(const ShapeRecord& arrow, const std::vector<const Sh
     std::erase_if(common, [&](const std::string& id) { return std::find(other.begin(), other.end(), id) == other.end(); });
   }
   if (common.empty()) return;
-  const std::string& parent = common.front();
-  // Each target's ancestor (or itself) among the parent's children.
+  const std::string parent = common.front();
+  // Each target's ancestor (or itself) among the parent's children; a
+  // frame holding the arrow has none.
   std::string highest;
   for (const ShapeRecord* target : targets) {
-    const ShapeRecord* s = target;
+    const ShapeRecord* s = target->id == parent ? nullptr : target;
     while (s != nullptr && s->parentId != parent) s = editor_.get_shape(s->parentId);
     if (s != nullptr && s->index > highest) highest = s->index;
   }
-  if (highest.empty()) return;
+  if (highest.empty()) {
+    if (arrow.parentId != parent) editor_.reparent_shapes({arrow.id}, parent);
+    return;
+  }
   if (arrow.parentId == parent && arrow.index > highest) {
     // Already above it, unless a shape other than an arrow sits between.
     bool clear = true;

@@ -88,6 +88,8 @@ TEST_F(ArrowFlowsTest, AQuickDragInsideAFrameRunsFromPressToRelease) {
   EXPECT_EQ(binding("end")->toId, "shape:f");
   EXPECT_NEAR_POINT(page_end("start"), 100, 450);
   EXPECT_NEAR_POINT(page_end("end"), 300, 450);
+  // It lives in the frame it points into, so it goes (and exports) with it.
+  EXPECT_EQ(only_arrow()->parentId, "shape:f");
 }
 
 TEST_F(ArrowFlowsTest, AClickLeavesNoArrowOnCanvasOrOnAShape) {
