@@ -27,6 +27,7 @@ std::vector<std::string> Editor::duplicate_shapes(const std::vector<std::string>
   std::vector<ShapeRecord> copies;
   std::vector<std::string> root_copies;
   std::unordered_map<std::string, std::string> new_ids;
+  std::vector<std::string> copied;  // originals, in the order they were copied
   for (const ShapeRecord* root : roots) {
     // Just above the original: below whatever sat above it, including the
     // copy of a shape further down that was placed there first.
@@ -55,6 +56,7 @@ std::vector<std::string> Editor::duplicate_shapes(const std::vector<std::string>
       copy.y = local.y;
     }
     new_ids[root->id] = copy.id;
+    copied.push_back(root->id);
     root_copies.push_back(copy.id);
     copies.push_back(std::move(copy));
     for (const auto& descendant_id : get_descendant_ids(root->id)) {
@@ -63,6 +65,7 @@ std::vector<std::string> Editor::duplicate_shapes(const std::vector<std::string>
       ShapeRecord d = *descendant;
       d.id = create_id("shape");
       new_ids[descendant_id] = d.id;
+      copied.push_back(descendant_id);
       copies.push_back(std::move(d));
     }
   }
@@ -77,6 +80,25 @@ std::vector<std::string> Editor::duplicate_shapes(const std::vector<std::string>
     records.reserve(copies.size());
     for (auto& c : copies) records.emplace_back(std::move(c));
     put_new_shapes(std::move(records));
+    // A copied arrow keeps a binding when the shape it points at is copied too.
+    std::vector<Record> bindings;
+    for (const auto& original : copied) {
+      const auto& of_original = index_.bindings_of(original);
+      std::vector<std::string> binding_ids(of_original.begin(), of_original.end());
+      std::sort(binding_ids.begin(), binding_ids.end());
+      for (const auto& binding_id : binding_ids) {
+        const auto* binding = store_.get_as<BindingRecord>(binding_id);
+        if (binding == nullptr || binding->fromId != original) continue;
+        const auto target = new_ids.find(binding->toId);
+        if (target == new_ids.end()) continue;
+        BindingRecord copy = *binding;
+        copy.id = create_id("binding");
+        copy.fromId = new_ids.at(original);
+        copy.toId = target->second;
+        bindings.emplace_back(std::move(copy));
+      }
+    }
+    if (!bindings.empty()) store_.put(std::move(bindings));
     set_selected_shapes(root_copies);
   });
   return root_copies;

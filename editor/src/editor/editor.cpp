@@ -1,6 +1,7 @@
 #include "editor/editor.hpp"
 
 #include "editor/editor_input.hpp"
+#include "editor/bindings/arrow_bindings.hpp"
 #include "shapes/builtin_shapes.hpp"
 
 #include <stdexcept>
@@ -100,6 +101,7 @@ Editor::Editor(Host& host, EditorOptions options)
   });
   register_builtin_shapes(shape_utils_, options.custom_display_values);
   register_reactions();
+  attach_arrow_bindings(*this);
   if (options.snapshot) {
     run([&] { load_snapshot(*options.snapshot, true); }, {HistoryMode::ignore, std::nullopt});
   } else if (options.snapshot_text) {
@@ -112,6 +114,7 @@ Editor::Editor(Host& host, EditorOptions options)
 
 Editor::~Editor() {
   input_.reset();
+  detach_arrow_bindings(*this);
   store_.remove_observer(&geometry_);
   store_.remove_observer(&index_);
 }

@@ -57,6 +57,8 @@ struct FrameValue {
   std::optional<std::string> editingId;
   std::vector<std::string> selectedIds;
   std::optional<std::string> hoveredId;
+  // Shapes outlined as what a dragged arrow end would bind to.
+  std::vector<std::string> hintingIds;
   std::optional<Box> brush;
   api::Typed<ScribblesType> scribbles;
   // Shapes an eraser gesture is about to delete, with everything inside
@@ -75,6 +77,7 @@ struct FrameValue {
     v("editingId", s.editingId);
     v("selectedIds", s.selectedIds);
     v("hoveredId", s.hoveredId);
+    v("hintingIds", s.hintingIds);
     v("brush", s.brush);
     v("scribbles", s.scribbles);
     v("erasingIds", s.erasingIds);
@@ -160,6 +163,7 @@ FrameValue canvas_frame(Editor& editor, const FrameArgs& args) {
   const auto& page_state = editor.get_current_page_state();
   frame.selectedIds = page_state.selectedShapeIds;
   frame.hoveredId = page_state.hoveredShapeId;
+  frame.hintingIds = page_state.hintingShapeIds;
   const auto& instance = editor.get_instance_state();
   frame.brush = instance.brush;
   frame.scribbles.value = Json::array();

@@ -1,5 +1,6 @@
 #include "tools/builtin_tools.hpp"
 
+#include "tools/arrow_tool/arrow_tool.hpp"
 #include "tools/draw_tool/draw_tool.hpp"
 #include "tools/eraser_tool/eraser_tool.hpp"
 #include "tools/geo_tool/geo_tool.hpp"
@@ -20,6 +21,7 @@ void add_builtin_tools(StateNode& root, Editor& editor) {
   root.emplace_child<EraserTool>(editor);
   root.emplace_child<LaserTool>(editor);
   root.emplace_child<GeoTool>(editor);
+  root.emplace_child<ArrowTool>(editor);
 }
 
 }  // namespace penvas

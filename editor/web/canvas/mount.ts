@@ -261,7 +261,9 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     const outlined = controls?.showBox && selectedIds.length === 1 ? [] : selectedIds;
     // A selected shape is outlined already; the hover adds nothing to it.
     const hoveredId = frame.hoveredId;
-    const hovered = hoveredId !== null && !selectedIds.includes(hoveredId) ? hoveredId : null;
+    // While an arrow's end is dragged, the shape it would bind to is outlined instead.
+    const hintedId = frame.hintingIds[0] ?? null;
+    const hovered = hintedId ?? (hoveredId !== null && !selectedIds.includes(hoveredId) ? hoveredId : null);
     overlay.render(
       outlined.map((id) => layer.renderingShape(id)?.bounds ?? null),
       frame.brush,

@@ -4,6 +4,7 @@
 #include "editor/adjacent_shape.hpp"
 #include "editor/editor.hpp"
 #include "tools/input_state.hpp"
+#include "tools/select_tool/dragging_handle.hpp"
 #include "tools/select_tool/util_hooks.hpp"
 #include "tools/text_tool/create_text.hpp"
 
@@ -108,6 +109,8 @@ SelectTool::SelectTool(Editor& editor) : StateNode("select", StateNodeType::bran
   emplace_child<SelectResizing>(editor);
   emplace_child<SelectPointingHandle>(editor, "pointing_rotate_handle", "rotating");
   emplace_child<SelectRotating>(editor);
+  emplace_child<SelectPointingShapeHandle>(editor);
+  emplace_child<SelectDraggingHandle>(editor);
 }
 
 void SelectTool::on_exit(const TransitionInfo&, std::string_view) { trails_.reset(); }
@@ -148,6 +151,13 @@ void SelectIdle::on_pointer_down(const PointerEvent& event) {
     editor_.set_editing_shape(std::nullopt);
   }
   const PagePoint point = editor_.inputs().current_page_point;
+  // A shape's own handles (an arrow's ends) lie over everything else.
+  if (!editor_.inputs().accel_key()) {
+    if (auto grab = shape_handle_at(editor_, point)) {
+      parent()->transition("pointing_shape_handle", TransitionInfo{event, {}, *grab});
+      return;
+    }
+  }
   // Handles lie over the shapes (and partly outside the selection).
   std::optional<SelectionHandle> handle;
   if (event.target.kind == TargetKind::selection) handle = selection_handle_from_string(event.target.handle);

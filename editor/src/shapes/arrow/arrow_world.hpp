@@ -1,0 +1,67 @@
+#pragma once
+
+// What an arrow needs from the document around it: the shapes its ends are
+// bound to and where they sit, the pointer while an end is dragged, and the
+// binding records it writes. The editor provides it (editor/bindings/), so
+// the arrow's own code never reaches into the editor.
+
+#include "geometry/geometry2d.hpp"
+#include "penvas/host.hpp"
+#include "store/records.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace penvas {
+
+class Editor;
+
+// The pointer as an end drag sees it.
+struct ArrowPointer {
+  Vec2 page;
+  bool alt = false;
+  // Ctrl (the accelerator key): no binding at all.
+  bool accel = false;
+  bool shift = false;
+  // Screen pixels per millisecond.
+  double speed = 0;
+  double zoom = 1;
+};
+
+class ArrowWorld {
+ public:
+  ArrowWorld() = default;
+  virtual ~ArrowWorld() = default;
+  ArrowWorld(const ArrowWorld&) = delete;
+  ArrowWorld& operator=(const ArrowWorld&) = delete;
+
+  [[nodiscard]] virtual const ShapeRecord* shape(std::string_view id) const = 0;
+  // The binding of one terminal ("start" or "end") of the arrow.
+  [[nodiscard]] virtual std::optional<BindingRecord> binding(const std::string& arrow_id,
+                                                             std::string_view terminal) const = 0;
+  [[nodiscard]] virtual GeometryPtr geometry(const ShapeRecord& shape) = 0;
+  [[nodiscard]] virtual Vec2 to_page(std::string_view shape_id, Vec2 local) const = 0;
+  [[nodiscard]] virtual Vec2 from_page(std::string_view shape_id, Vec2 page) const = 0;
+  // The shape's rotation on the page.
+  [[nodiscard]] virtual double page_rotation(std::string_view shape_id) const = 0;
+  // The drawn width of the shape's outline (0 for shapes without a size).
+  [[nodiscard]] virtual double stroke_width(const ShapeRecord& shape) = 0;
+  [[nodiscard]] virtual bool is_ancestor(std::string_view ancestor_id, std::string_view shape_id) const = 0;
+  // Whether the shape or one of its ancestors is selected.
+  [[nodiscard]] virtual bool is_selected_with_ancestors(std::string_view shape_id) const = 0;
+  [[nodiscard]] virtual ArrowPointer pointer() const = 0;
+  // The unlocked shape an end of `arrow` would bind to at the page point.
+  [[nodiscard]] virtual const ShapeRecord* target_at(Vec2 page, const ShapeRecord& arrow, bool elbow) = 0;
+  // Creates or replaces the terminal's binding.
+  virtual void bind(const std::string& arrow_id, const std::string& target_id, const ArrowBindingProps& props) = 0;
+  virtual void unbind(const std::string& arrow_id, std::string_view terminal) = 0;
+  [[nodiscard]] virtual MeasuredSize measure_text(const TextMeasureRequest& request) = 0;
+  // The shape whose outline is shown as an end's target while dragging.
+  virtual void set_hint(const std::optional<std::string>& target_id) = 0;
+};
+
+// The editor's arrow world (defined with the editor's bindings).
+[[nodiscard]] ArrowWorld& arrow_world(Editor& editor);
+
+}  // namespace penvas

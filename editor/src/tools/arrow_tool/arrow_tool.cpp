@@ -1,0 +1,160 @@
+#include "tools/arrow_tool/arrow_tool.hpp"
+
+#include "camera/camera_controller.hpp"
+#include "editor/bindings/arrow_bindings.hpp"
+#include "editor/editor.hpp"
+#include "tools/input_state.hpp"
+#include "tools/select_tool/dragging_handle.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace penvas {
+
+namespace {
+
+// Resting on a target this long before the press makes the start precise.
+constexpr double kHoverPreciseMs = 600;
+// Holding the press this long makes it precise too.
+constexpr double kPointingPreciseMs = 320;
+
+const ShapeRecord* target_under_pointer(Editor& editor) {
+  const InputState& in = editor.inputs();
+  if (in.accel_key()) return nullptr;
+  // A stand-in arrow: nothing is bound to yet, and arrows bind to no arrow.
+  ShapeRecord probe;
+  probe.props = ArrowProps{};
+  const bool elbow = editor.get_style_for_next_shape("penvas:arrowKind") == "elbow";
+  return arrow_world(editor).target_at({in.current_page_point.x, in.current_page_point.y}, probe, elbow);
+}
+
+}  // namespace
+
+ArrowTool::ArrowTool(Editor& editor) : StateNode("arrow", StateNodeType::branch, "idle"), editor_(editor) {
+  set_shape_type("arrow");
+  emplace_child<ArrowIdle>(editor);
+  emplace_child<ArrowPointing>(editor);
+}
+
+void ArrowTool::on_exit(const TransitionInfo&, std::string_view) { arrow_world(editor_).set_hint(std::nullopt); }
+
+// --- idle ------------------------------------------------------------------------
+
+void ArrowIdle::on_enter(const TransitionInfo&, std::string_view) {
+  editor_.set_cursor("cross");
+  target_.reset();
+  precise_ = false;
+  track_target();
+}
+
+void ArrowIdle::on_exit(const TransitionInfo&, std::string_view) { arrow_world(editor_).set_hint(std::nullopt); }
+
+void ArrowIdle::track_target() {
+  const ShapeRecord* target = target_under_pointer(editor_);
+  const double now = editor_.host().now_ms();
+  if (target == nullptr) {
+    if (target_) arrow_world(editor_).set_hint(std::nullopt);
+    target_.reset();
+    precise_ = false;
+    return;
+  }
+  if (!target_ || *target_ != target->id) {
+    target_ = target->id;
+    target_since_ms_ = now;
+    precise_ = false;
+    arrow_world(editor_).set_hint(target->id);
+    return;
+  }
+  if (now - target_since_ms_ >= kHoverPreciseMs) precise_ = true;
+}
+
+void ArrowIdle::on_pointer_move(const PointerEvent&) { track_target(); }
+void ArrowIdle::on_tick(const TickEvent&) {
+  if (target_ && !precise_) track_target();
+}
+void ArrowIdle::on_key_down(const KeyEvent&) { track_target(); }
+
+void ArrowIdle::on_key_up(const KeyEvent& event) {
+  track_target();
+  if (event.key != "Enter") return;
+  const auto& selected = editor_.get_selected_shape_ids();
+  if (selected.size() != 1) return;
+  const ShapeRecord* only = editor_.get_shape(selected.front());
+  if (only != nullptr && editor_.can_edit_shape(*only)) editor_.set_editing_shape(only->id);
+}
+
+void ArrowIdle::on_pointer_down(const PointerEvent& event) {
+  track_target();
+  parent()->transition("pointing", TransitionInfo{event, {}, precise_});
+}
+
+void ArrowIdle::on_cancel() { editor_.set_current_tool("select"); }
+
+// --- pointing ----------------------------------------------------------------------
+
+void ArrowPointing::on_enter(const TransitionInfo& info, std::string_view) {
+  const auto* precise = std::any_cast<bool>(&info.details);
+  precise_ = precise != nullptr && *precise;
+  arrow_id_.clear();
+  entered_ms_ = editor_.host().now_ms();
+  const std::string id = editor_.create_id("shape");
+  mark_ = editor_.mark_history_stopping_point("creating_arrow:" + id);
+  arrow_id_ = id;
+  if (target_under_pointer(editor_) == nullptr) create_arrow();
+}
+
+void ArrowPointing::on_exit(const TransitionInfo&, std::string_view) { arrow_world(editor_).set_hint(std::nullopt); }
+
+bool ArrowPointing::precise_now() const {
+  return precise_ || editor_.host().now_ms() - entered_ms_ >= kPointingPreciseMs;
+}
+
+void ArrowPointing::create_arrow() {
+  if (editor_.get_shape(arrow_id_) != nullptr) return;
+  const InputState& in = editor_.inputs();
+  const auto prefs = editor_.user_preferences().effective();
+  ShapePartial partial;
+  partial.id = arrow_id_;
+  partial.type = "arrow";
+  partial.x = in.origin_page_point.x;
+  partial.y = in.origin_page_point.y;
+  partial.props = Json{{"scale", prefs.is_dynamic_size_mode ? 1 / editor_.camera().zoom_level() : 1.0},
+                       {"start", {{"x", 0}, {"y", 0}}},
+                       {"end", {{"x", 0}, {"y", 0}}}};
+  editor_.create_shape(partial);
+  const ShapeRecord* arrow = editor_.get_shape(arrow_id_);
+  if (arrow == nullptr) return;
+  const ShapeUtil& util = editor_.shape_utils().of("arrow");
+  const auto handles = util.get_handles(editor_, *arrow);
+  const auto start = std::find_if(handles.begin(), handles.end(), [](const ShapeHandle& h) { return h.id == "start"; });
+  if (start == handles.end()) throw std::logic_error("expected handles for arrow");
+  ShapeHandle moved = *start;
+  moved.point = {0, 0};
+  if (auto bound = util.on_handle_drag(editor_, *arrow, HandleDrag{moved, *arrow, precise_now()})) {
+    editor_.update_shapes({ShapePartial::from_record(*bound)});
+  }
+  editor_.select({arrow_id_});
+}
+
+void ArrowPointing::on_pointer_move(const PointerEvent& event) {
+  if (!editor_.inputs().is_dragging) return;
+  create_arrow();
+  if (editor_.get_shape(arrow_id_) == nullptr) {
+    give_up();
+    return;
+  }
+  ShapeHandleGrab grab{arrow_id_, "end", true, mark_, precise_now()};
+  editor_.set_current_tool("select.dragging_handle", TransitionInfo{event, std::string("arrow"), grab});
+}
+
+void ArrowPointing::give_up() {
+  editor_.bail_to_mark(mark_);
+  if (is_active()) parent()->transition("idle");
+}
+
+void ArrowPointing::on_pointer_up(const PointerEvent&) { give_up(); }
+void ArrowPointing::on_cancel() { give_up(); }
+void ArrowPointing::on_complete() { give_up(); }
+void ArrowPointing::on_interrupt() { give_up(); }
+
+}  // namespace penvas

@@ -1,0 +1,214 @@
+#include "tools/select_tool/dragging_handle.hpp"
+
+#include "camera/camera_controller.hpp"
+#include "editor/bindings/arrow_bindings.hpp"
+#include "editor/editor.hpp"
+#include "tools/input_state.hpp"
+#include "tools/select_tool/select_tool.hpp"
+
+#include <cmath>
+#include <numbers>
+
+namespace penvas {
+
+namespace {
+
+// Pointer speeds below this (screen pixels per millisecond) aim carefully.
+constexpr double kSlowPointer = 0.5;
+// Resting on a new target this long makes the end precise.
+constexpr double kPointingPreciseMs = 320;
+// Screen pixels from a handle's centre that still grab it.
+constexpr double kHandleRadiusPx = 8;
+
+Vec2 vec(PagePoint p) { return {p.x, p.y}; }
+
+std::optional<ShapeHandle> find_handle(Editor& editor, const ShapeRecord& shape, const std::string& id) {
+  for (ShapeHandle& handle : editor.shape_utils().of(shape.type()).get_handles(editor, shape)) {
+    if (handle.id == id) return handle;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ShapeHandleGrab> shape_handle_at(Editor& editor, PagePoint point) {
+  const auto& selected = editor.get_selected_shape_ids();
+  if (selected.size() != 1) return std::nullopt;
+  const ShapeRecord* shape = editor.get_shape(selected.front());
+  if (shape == nullptr || shape->isLocked || editor.has_locked_ancestor(*shape)) return std::nullopt;
+  const auto handles = editor.shape_utils().of(shape->type()).get_handles(editor, *shape);
+  if (handles.empty()) return std::nullopt;
+  const Mat page = editor.get_shape_page_transform(shape->id);
+  const double reach = kHandleRadiusPx / editor.camera().zoom_level();
+  std::optional<ShapeHandleGrab> best;
+  double best_d = reach;
+  for (const ShapeHandle& handle : handles) {
+    const PagePoint at = page.apply({handle.point.x, handle.point.y});
+    const double d = std::hypot(at.x - point.x, at.y - point.y);
+    // Ends win over the middle where they overlap on a short arrow.
+    if (d <= best_d && (!best || handle.kind != ShapeHandle::Kind::virtual_point)) {
+      best = ShapeHandleGrab{};
+      best->shape_id = shape->id;
+      best->handle_id = handle.id;
+      best_d = d;
+    }
+  }
+  return best;
+}
+
+// --- pointing a handle ------------------------------------------------------------
+
+void SelectPointingShapeHandle::on_enter(const TransitionInfo& info, std::string_view) {
+  if (const auto* grab = std::any_cast<ShapeHandleGrab>(&info.details)) grab_ = *grab;
+  editor_.set_cursor("grabbing");
+}
+
+void SelectPointingShapeHandle::start(const PointerEvent& event) {
+  if (editor_.is_readonly()) {
+    parent()->transition("idle");
+    return;
+  }
+  parent()->transition("dragging_handle", TransitionInfo{event, {}, grab_});
+}
+
+void SelectPointingShapeHandle::on_pointer_move(const PointerEvent& event) {
+  if (editor_.inputs().is_dragging) start(event);
+}
+void SelectPointingShapeHandle::on_long_press(const PointerEvent& event) { start(event); }
+void SelectPointingShapeHandle::on_pointer_up(const PointerEvent&) { parent()->transition("idle"); }
+void SelectPointingShapeHandle::on_cancel() { parent()->transition("idle"); }
+void SelectPointingShapeHandle::on_complete() { parent()->transition("idle"); }
+void SelectPointingShapeHandle::on_interrupt() { parent()->transition("idle"); }
+
+// --- dragging a handle ------------------------------------------------------------
+
+void SelectDraggingHandle::on_enter(const TransitionInfo& info, std::string_view) {
+  grab_ = {};
+  initial_.reset();
+  target_.reset();
+  end_ = info.on_interaction_end;
+  if (const auto* grab = std::any_cast<ShapeHandleGrab>(&info.details)) grab_ = *grab;
+  const ShapeRecord* shape = editor_.get_shape(grab_.shape_id);
+  const auto handle = shape != nullptr ? find_handle(editor_, *shape, grab_.handle_id) : std::nullopt;
+  if (shape == nullptr || !handle) {
+    end_transform_interaction(editor_, *parent(), end_);
+    return;
+  }
+  if (!grab_.creating) grab_.mark = editor_.mark_history_stopping_point("dragging handle");
+  editor_.set_cursor(grab_.creating ? "cross" : "grabbing");
+  const ShapeUtil& util = editor_.shape_utils().of(shape->type());
+  if (auto started = util.on_handle_drag_start(editor_, *shape)) {
+    editor_.update_shapes({ShapePartial::from_record(*started)});
+    shape = editor_.get_shape(grab_.shape_id);
+  }
+  initial_ = *shape;
+  handle_ = *handle;
+  if (grab_.creating) handle_.point = arrow_world(editor_).from_page(shape->id, vec(editor_.inputs().origin_page_point));
+  // Shift turns the handle about the shape's other end.
+  other_end_ = {};
+  for (const ShapeHandle& other : util.get_handles(editor_, *shape)) {
+    if (other.id != handle_.id && other.kind == ShapeHandle::Kind::vertex && other.id != "middle") other_end_ = other.point;
+  }
+  precise_ = grab_.is_precise || editor_.inputs().alt_key;
+  if (shape->type() == "arrow" && (handle_.id == "start" || handle_.id == "end")) {
+    const auto binding = arrow_world(editor_).binding(shape->id, handle_.id);
+    if (binding) {
+      precise_ = precise_ || binding->props.isPrecise;
+      target_ = binding->toId;
+    }
+  }
+  target_since_ms_ = editor_.host().now_ms();
+  update();
+}
+
+void SelectDraggingHandle::on_exit(const TransitionInfo&, std::string_view) {
+  arrow_world(editor_).set_hint(std::nullopt);
+}
+
+void SelectDraggingHandle::track_precision() {
+  if (!initial_ || initial_->type() != "arrow" || handle_.id == "middle") return;
+  const InputState& in = editor_.inputs();
+  ArrowWorld& world = arrow_world(editor_);
+  const ShapeRecord* shape = editor_.get_shape(grab_.shape_id);
+  if (shape == nullptr) return;
+  const bool elbow = std::get<ArrowProps>(shape->props).kind == "elbow";
+  const ShapeRecord* target = in.accel_key() ? nullptr : world.target_at(vec(in.current_page_point), *shape, elbow);
+  const double now = editor_.host().now_ms();
+  if (target == nullptr) {
+    target_.reset();
+    precise_ = false;
+    return;
+  }
+  if (!target_ || *target_ != target->id) {
+    target_ = target->id;
+    target_since_ms_ = now;
+    const double speed = std::hypot(in.pointer_velocity.x, in.pointer_velocity.y);
+    precise_ = speed < kSlowPointer || in.alt_key;
+    return;
+  }
+  if (in.alt_key || now - target_since_ms_ >= kPointingPreciseMs) precise_ = true;
+}
+
+void SelectDraggingHandle::update() {
+  if (!initial_) return;
+  const ShapeRecord* shape = editor_.get_shape(grab_.shape_id);
+  if (shape == nullptr) {
+    roll_back();
+    return;
+  }
+  track_precision();
+  const InputState& in = editor_.inputs();
+  ArrowWorld& world = arrow_world(editor_);
+  // The pointer's movement, turned into the shape's space.
+  const Vec2 origin_local = world.from_page(shape->id, vec(in.origin_page_point));
+  const Vec2 now_local = world.from_page(shape->id, vec(in.current_page_point));
+  ShapeHandle moved = handle_;
+  moved.point = handle_.point + (now_local - origin_local);
+  if (in.shift_key && handle_.id != "middle") {
+    const Vec2 d = moved.point - other_end_;
+    const double step = std::numbers::pi / 12;
+    const double angle = std::round(std::atan2(d.y, d.x) / step) * step;
+    moved.point = other_end_ + Vec2{std::cos(angle), std::sin(angle)} * length(d);
+  }
+  HandleDrag drag{moved, *initial_, precise_};
+  const ShapeUtil& util = editor_.shape_utils().of(shape->type());
+  if (auto changed = util.on_handle_drag(editor_, *shape, drag)) {
+    editor_.update_shapes({ShapePartial::from_record(*changed)});
+  }
+}
+
+void SelectDraggingHandle::on_tick(const TickEvent&) {
+  // The precise timer runs while the pointer rests.
+  if (!precise_ && target_) {
+    const bool was = precise_;
+    track_precision();
+    if (precise_ != was) update();
+  }
+}
+
+void SelectDraggingHandle::on_pointer_move(const PointerEvent&) { update(); }
+
+void SelectDraggingHandle::on_key_down(const KeyEvent& event) {
+  if (event.key == "Shift" || event.key == "Alt" || event.key == "Control" || event.key == "Meta") update();
+}
+
+void SelectDraggingHandle::on_key_up(const KeyEvent& event) {
+  if (event.key == "Shift" || event.key == "Alt" || event.key == "Control" || event.key == "Meta") update();
+}
+
+void SelectDraggingHandle::finish() {
+  if (editor_.get_shape(grab_.shape_id) != nullptr) editor_.recheck_frame_membership({grab_.shape_id});
+  end_transform_interaction(editor_, *parent(), end_);
+}
+
+void SelectDraggingHandle::roll_back() {
+  if (!grab_.mark.empty()) editor_.bail_to_mark(grab_.mark);
+  end_transform_interaction(editor_, *parent(), end_);
+}
+
+void SelectDraggingHandle::on_pointer_up(const PointerEvent&) { finish(); }
+void SelectDraggingHandle::on_complete() { finish(); }
+void SelectDraggingHandle::on_cancel() { roll_back(); }
+void SelectDraggingHandle::on_interrupt() { finish(); }
+
+}  // namespace penvas
