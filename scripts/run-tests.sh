@@ -6,6 +6,27 @@ cd "$(dirname "$0")/.."
 echo "== native (CTest)"
 ctest --test-dir build/native --output-on-failure -j 2
 
+if [ -x build/fuzz/editor/tests/penvas_tests ] && [ -x build/fuzz/shell/tests/shell_tests ]; then
+  echo "== native under ASan and UBSan (build/fuzz)"
+  # Undefined behaviour and memory errors stop the test binary.
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    build/fuzz/editor/tests/penvas_tests --gtest_brief=1
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    build/fuzz/shell/tests/shell_tests --gtest_brief=1
+
+  echo "== fuzz targets, briefly, on their corpora"
+  mkdir -p build/fuzz/logs
+  for target in api_call snapshot_load bridge_dispatch window_state image_bytes scheme_path; do
+    log=build/fuzz/logs/$target.log
+    if ! scripts/fuzz.sh "$target" "${MARKLEAF_FUZZ_SECONDS:-20}" >"$log" 2>&1; then
+      tail -n 60 "$log"
+      echo "fuzzing $target found an input that breaks something (see build/fuzz/crashes/$target)" >&2
+      exit 1
+    fi
+    echo "$target: $(grep -E '^Done [0-9]+ runs' "$log" || true)"
+  done
+fi
+
 echo "== TypeScript (strict, no emit)"
 npx tsc --noEmit -p tsconfig.json
 

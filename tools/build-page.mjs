@@ -70,6 +70,34 @@ await build({
 });
 
 cpSync(join(root, 'page/static'), out, { recursive: true });
+
+// The page holds a bridge that writes files, so it runs only its own code:
+// scripts from the app alone (WebAssembly compiled, never eval), pictures,
+// fonts and media from itself or from data: and blob: URLs (imports,
+// exports), requests to itself plus the maker's site when the build asks it
+// for updates, and no plugins, frames, form posts or other base URL.
+function contentSecurityPolicy(site) {
+  const local = ["'self'", 'data:', 'blob:'];
+  return [
+    "default-src 'self'",
+    "script-src 'self' 'wasm-unsafe-eval'",
+    "style-src 'self' 'unsafe-inline'",
+    `img-src ${local.join(' ')}`,
+    `font-src ${local.join(' ')}`,
+    `media-src ${local.join(' ')}`,
+    `connect-src ${[...local, ...(site ? [site] : [])].join(' ')}`,
+    "object-src 'none'",
+    "frame-src 'none'",
+    "worker-src 'none'",
+    "base-uri 'none'",
+    "form-action 'none'",
+  ].join('; ');
+}
+const indexPath = join(out, 'index.html');
+const indexHtml = readFileSync(indexPath, 'utf8');
+const policyTag = `<meta http-equiv="Content-Security-Policy" content="${contentSecurityPolicy(siteUrl())}" />`;
+if (!indexHtml.includes('<meta charset="utf-8" />')) throw new Error('index.html lost its charset line');
+writeFileSync(indexPath, indexHtml.replace('<meta charset="utf-8" />', `<meta charset="utf-8" />\n    ${policyTag}`));
 for (const name of ['penvas.js', 'penvas.wasm']) {
   const from = join(wasmDir, name);
   if (!existsSync(from)) throw new Error(`missing ${from}: build the WebAssembly core first`);

@@ -554,7 +554,8 @@ std::string error_answer(const char* code, std::string_view message) {
   std::string out = R"({"error":{"code":)";
   json_text::append_string(out, code);
   out += R"(,"message":)";
-  json_text::append_string(out, message);
+  // The message may quote what the caller sent, which need not be UTF-8.
+  out += Json(std::string(message)).dump(-1, ' ', false, Json::error_handler_t::replace);
   out += "}}";
   return out;
 }

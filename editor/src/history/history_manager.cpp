@@ -57,7 +57,9 @@ void HistoryManager::undo_towards(bool push_to_redo, std::optional<std::string_v
   const std::shared_ptr<RecordsDiff> pending = pending_;
   RecordsDiff change = pending->reversed();
   HistoryStack undos = undos_;
-  HistoryStack redos = redos_;
+  // A bail leaves for a state that the waiting redos were not made on:
+  // replaying them there would bring back what the bail took away.
+  HistoryStack redos = push_to_redo ? redos_ : HistoryStack();
   if (!pending->empty() && push_to_redo) {
     redos = redos.push(HistoryEntry{std::make_shared<const RecordsDiff>(*pending), {}});
   }

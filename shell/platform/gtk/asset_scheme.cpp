@@ -6,6 +6,7 @@
 #include "app_origin.hpp"
 #include "handoff_scheme.hpp"
 #include "scheme_response.hpp"
+#include "scheme_route.hpp"
 
 #include <cstdio>
 #include <string>
@@ -20,9 +21,10 @@ struct SchemeData {
 
 void serve(WebKitURISchemeRequest* request, gpointer data) {
   const auto& scheme = *static_cast<SchemeData*>(data);
-  std::string path = webkit_uri_scheme_request_get_path(request);
-  if (path.starts_with(bridge::kHandoffPathPrefix)) return serve_handoff(request, path, scheme.handoff);
-  if (path.empty() || path == "/") path = "/index.html";
+  const char* requested = webkit_uri_scheme_request_get_path(request);
+  const auto route = assets::route_scheme_path(requested ? requested : "");
+  if (route.target == assets::SchemeTarget::handoff) return serve_handoff(request, route.key, scheme.handoff);
+  const std::string path(route.key);
   try {
     if (auto asset = scheme.assets->load(path))
       return finish_request(request, std::move(asset->bytes), std::string(asset->content_type).c_str(), 200);

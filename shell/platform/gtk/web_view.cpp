@@ -1,7 +1,8 @@
 // Implements create_web_view: data manager → context (memory pressure felt
 // early, document-viewer caches, scheme, automation) → user content manager
-// (bridge) → view with its navigation guard, no back-forward cache and,
-// unless asked for, no GPU compositing; keeps the other settings at defaults.
+// (bridge) → view with its navigation guard, no back-forward cache, no
+// developer tools or file:// access and, unless asked for, no GPU
+// compositing; keeps the other settings at defaults.
 #include "web_view.hpp"
 
 #include "asset_scheme.hpp"
@@ -18,6 +19,13 @@ namespace {
 // whose GL makes composited drawing pay.
 bool composited_drawing_wanted() {
   const char* value = g_getenv("MARKLEAF_GPU_COMPOSITING");
+  return value != nullptr && g_strcmp0(value, "1") == 0;
+}
+
+// MARKLEAF_DEVTOOLS=1 brings back the inspector (and "Inspect Element") for
+// working on the page; a user's app has neither.
+bool developer_tools_wanted() {
+  const char* value = g_getenv("MARKLEAF_DEVTOOLS");
   return value != nullptr && g_strcmp0(value, "1") == 0;
 }
 
@@ -59,6 +67,10 @@ WebKitWebView* create_web_view(const WebViewSetup& setup) {
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
                                             content.get(), "is-controlled-by-automation", setup.automation, nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_developer_extras(settings, developer_tools_wanted() ? TRUE : FALSE);
+  // The page reads files only through the shell's commands, never by URL.
+  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
   // The page never navigates back, so it needs no back-forward cache.
   webkit_settings_set_enable_page_cache(settings, FALSE);
   // Composited drawing sets up GL in the web process before its first frame:

@@ -1,0 +1,60 @@
+// Any text as a snapshot, through both ways the page hands one over (the
+// editor's start options and loadSnapshot): it either loads into a store that
+// keeps its invariants and writes itself back out unchanged, or is refused
+// with an error.
+#include "editor_fixture.hpp"
+#include "penvas/editor_api.hpp"
+#include "support/fake_host.hpp"
+#include "support/store_invariants.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace {
+
+void check_loaded(penvas::Editor& editor) {
+  if (const auto broken = penvas::testing::broken_store_invariant(editor)) markleaf::fuzz::fail(*broken);
+  // What was accepted must load again to the very same document.
+  const std::string written = editor.get_snapshot_text();
+  penvas::testing::FakeHost host;
+  penvas::Editor again(host);
+  try {
+    again.load_snapshot_text(written);
+  } catch (const std::exception& error) {
+    markleaf::fuzz::fail(std::string("a written snapshot does not load: ") + error.what());
+  }
+  if (again.get_snapshot_text() != written) markleaf::fuzz::fail("a written snapshot changes when loaded again");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  {
+    penvas::testing::FakeHost host;
+    try {
+      penvas::EditorApi api(host, "{\"snapshot\":" + text + "}", [](const std::string&) {},
+                            [](std::string_view, const std::string&) {});
+      check_loaded(api.editor());
+    } catch (const std::exception&) {
+      // Refused with a reason: the page shows it.
+    }
+  }
+  {
+    penvas::testing::FakeHost host;
+    penvas::Editor editor(host);
+    markleaf::fuzz::add_sample_shapes(editor);
+    try {
+      editor.load_snapshot_text(text);
+    } catch (const std::exception&) {
+      // A refused snapshot leaves the document as it was.
+      if (!editor.get_shape("shape:box")) markleaf::fuzz::fail("a refused snapshot changed the document");
+      if (const auto broken = penvas::testing::broken_store_invariant(editor)) markleaf::fuzz::fail(*broken);
+      return 0;
+    }
+    check_loaded(editor);
+  }
+  return 0;
+}
