@@ -245,11 +245,20 @@ void ArrowBindings::restack(const ShapeRecord& arrow, const std::vector<const Sh
   // Where an arrow may live for each target, nearest first: a frame holds
   // the arrows that point into it (so they go where the frame goes, exports
   // and clips included), then the target's parents up to the page.
-  auto chain = [this](const ShapeRecord& shape) {
+  // A target inside the arrow itself (records allow it) offers nothing at or
+  // below the arrow: the arrow cannot become its own ancestor.
+  auto chain = [this, &arrow](const ShapeRecord& shape) {
     std::vector<std::string> out;
     if (editor_.shape_utils().of(shape.type()).is_frame_like(shape)) out.push_back(shape.id);
     std::string parent = shape.parentId;
     while (true) {
+      if (parent == arrow.id) {
+        out.clear();
+        const ShapeRecord* self = editor_.get_shape(parent);
+        if (self == nullptr) break;
+        parent = self->parentId;
+        continue;
+      }
       out.push_back(parent);
       const ShapeRecord* p = editor_.get_shape(parent);
       if (p == nullptr) break;
