@@ -262,7 +262,8 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     // A selected shape is outlined already; the hover adds nothing to it.
     const hoveredId = frame.hoveredId;
     // While an arrow's end is dragged, the shape it would bind to is outlined instead.
-    const hintedId = frame.hintingIds[0] ?? null;
+    // A frame without the field (a stand-in core) hints nothing.
+    const hintedId = frame.hintingIds?.[0] ?? null;
     const hovered = hintedId ?? (hoveredId !== null && !selectedIds.includes(hoveredId) ? hoveredId : null);
     overlay.render(
       outlined.map((id) => layer.renderingShape(id)?.bounds ?? null),
