@@ -69,17 +69,26 @@ test('a first start shows one 1200×800 Markleaf window serving the page and its
     screenshot(process.env.MARKLEAF_SCREENSHOT ?? join(home, 'first-start.png'));
 
     // A caller that reaches the message channel without this run's token is
-    // refused; a frame of another origin does not even load, since the view
-    // keeps to the app's own pages.
+    // refused; a frame of another origin does not even load: the page's
+    // policy allows no frames, and the view keeps to the app's own pages.
     await app.exec(
       'window.webkit.messageHandlers.markleafBridge.postMessage(arguments[0])',
       JSON.stringify({ token: 'guess', id: 1, cmd: 'quit', args: {} }),
     );
     await until('the refusal', () => /refused a bridge call \(unknown caller\)/.test(app.stderr()));
-    await app.exec(`const frame = document.createElement('iframe');
+    await app.exec(`window.__frameRefused = false;
+      document.addEventListener('securitypolicyviolation', (e) => {
+        if (e.effectiveDirective === 'frame-src') window.__frameRefused = true;
+      });
+      const frame = document.createElement('iframe');
       frame.src = 'data:text/html,<p>elsewhere</p>';
       document.body.append(frame);`);
-    await until('the foreign frame refused', () => app.stderr().includes('instead of going to data:text/html'));
+    await until(
+      'the foreign frame refused',
+      async () =>
+        app.stderr().includes('instead of going to data:text/html') ||
+        (await app.exec('return window.__frameRefused === true')),
+    );
 
     assert.equal(await app.quit(), 0);
     const saved = JSON.parse(readFileSync(stateFile(home), 'utf8'));
