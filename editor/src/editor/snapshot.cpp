@@ -3,6 +3,9 @@
 #include "store/snapshot_text.hpp"
 
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace penvas {
 
@@ -121,6 +124,32 @@ void Editor::apply_session_state(const Json& session, bool force) {
   store_.put(std::move(updates));
 }
 
+namespace {
+
+// A loop of parents would send every walk up the tree (paint order, frames,
+// page lookup) round for ever, so such a document is refused whole. Each
+// shape is walked once: a chain that reaches a shape already known to end at
+// a page stops there.
+void refuse_parent_loops(const Store& store) {
+  std::unordered_set<std::string> sound;
+  for (const auto& id : store.ids_of_type("shape")) {
+    std::vector<std::string> walked;
+    std::unordered_set<std::string> seen;
+    for (std::string at = id; !sound.contains(at);) {
+      const auto* shape = store.get_as<ShapeRecord>(at);
+      if (shape == nullptr) break;
+      if (!seen.insert(at).second) {
+        throw std::invalid_argument("Editor.loadSnapshot: the shapes' parents form a loop at " + at);
+      }
+      walked.push_back(at);
+      at = shape->parentId;
+    }
+    sound.insert(walked.begin(), walked.end());
+  }
+}
+
+}  // namespace
+
 Editor& Editor::load_snapshot(const Json& snapshot, bool force_overwrite_session_state) {
   const Json* document_ptr = nullptr;
   Json session;
@@ -160,6 +189,7 @@ Editor& Editor::load_document(const std::function<void()>& load_store, const Jso
           remembered_session = session_state_snapshot();
         }
         load_store();
+        refuse_parent_loops(store_);
         if (remembered) {
           InstanceRecord instance = get_instance_state();
           instance.isFocusMode = remembered->isFocusMode;

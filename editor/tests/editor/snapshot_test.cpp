@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "support/editor_fixture.hpp"
 #include "support/screenshot_import.hpp"
 
@@ -81,6 +83,21 @@ TEST_F(Snapshots, LoadingFallsBackToTheFirstPageAndRefusesOtherSchemas) {
     FAIL() << "accepted";
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "Failed to migrate snapshot: migration-error");
+  }
+}
+
+TEST_F(Snapshots, ALoopOfParentsIsRefusedAndTheDocumentStays) {
+  editor.create_shape(geo("shape:a", 0, 0));
+  editor.create_shape(geo("shape:b", 50, 50));
+  const Json before = editor.get_snapshot();
+  Json looped = before;
+  looped["document"]["store"]["shape:a"]["parentId"] = "shape:b";
+  looped["document"]["store"]["shape:b"]["parentId"] = "shape:a";
+  const auto load_tree = [&] { editor.load_snapshot(looped); };
+  const auto load_text = [&] { editor.load_snapshot_text(looped.dump()); };
+  for (const auto& load : {std::function<void()>(load_tree), std::function<void()>(load_text)}) {
+    EXPECT_THROW(load(), std::invalid_argument);
+    EXPECT_EQ(editor.get_snapshot(), before);
   }
 }
 
