@@ -1,17 +1,16 @@
 // What the style panel offers for each style: the values in the order shown,
-// their icons and message keys. A style appears only while the selection or
+// their icons and message keys (texts from the editor's message lookup). A style appears only while the selection or
 // the current tool's shape type has it (the core says which).
-import type { StylePanelMessageKey } from './messages';
 
 export interface StyleOption {
   value: string;
-  label: StylePanelMessageKey;
+  label: string;
   icon?: string;
 }
 
 export interface StylePicker {
   style: string;
-  label: StylePanelMessageKey;
+  label: string;
   // Shown as a row of buttons.
   inline: StyleOption[];
   // Behind a menu button at the end of the row (or as the only control).
@@ -20,7 +19,7 @@ export interface StylePicker {
 
 const option = (prefix: string, value: string, icon?: string): StyleOption => ({
   value,
-  label: `${prefix}-style.${value}` as StylePanelMessageKey,
+  label: `${prefix}-style.${value}`,
   ...(icon === undefined ? {} : { icon }),
 });
 

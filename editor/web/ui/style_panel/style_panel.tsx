@@ -8,7 +8,7 @@ import { useState } from 'preact/hooks';
 
 import type { PenvasEditor } from '../../core';
 import { Icon } from '../icon';
-import { styleMessage, type StylePanelMessageKey } from './messages';
+import { createTranslator, type MessageTable } from '../messages/messages';
 import { readPanelState, type PanelState, type SharedValue } from './panel_state';
 import {
   COLOR_STYLE,
@@ -23,7 +23,7 @@ import { installStylePanelCss } from './style_panel_css';
 
 export interface StylePanelOptions {
   // Texts laid over the English ones (another language).
-  messages?: Partial<Record<string, string>>;
+  messages?: MessageTable;
 }
 
 export interface MountedStylePanel {
@@ -37,7 +37,7 @@ export interface MountedStylePanel {
 interface Actions {
   chooseStyle(style: string, value: string, accelerator: boolean): void;
   chooseOpacity(opacity: number, accelerator: boolean): void;
-  text(key: StylePanelMessageKey): string;
+  text(key: string): string;
 }
 
 export function mountStylePanel(host: HTMLElement, editor: PenvasEditor, options: StylePanelOptions = {}): MountedStylePanel {
@@ -85,7 +85,7 @@ export function mountStylePanel(host: HTMLElement, editor: PenvasEditor, options
         report(error);
       }
     },
-    text: (key) => styleMessage(key, options.messages),
+    text: createTranslator(options.messages),
   };
 
   const offTool = editor.on('tool', (payload) => {
