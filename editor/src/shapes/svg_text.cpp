@@ -6,6 +6,25 @@ namespace penvas {
 
 void append_svg_number(std::string& out, double value) { append_path_number(out, value); }
 
+void append_css_px(std::string& out, double value) {
+  append_svg_number(out, value);
+  out += "px";
+}
+
+void append_text_outline(std::string& out, double a, std::string_view color) {
+  static constexpr int offsets[8][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  out += "text-shadow:";
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (i > 0) out += ", ";
+    append_css_px(out, a * offsets[i][0]);
+    out += ' ';
+    append_css_px(out, a * offsets[i][1]);
+    out += " 0 ";
+    out += color;
+  }
+  out += ';';
+}
+
 std::string svg_number(double value) {
   std::string out;
   append_path_number(out, value);

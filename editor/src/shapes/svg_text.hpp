@@ -11,6 +11,13 @@ namespace penvas {
 // `value` rounded to 4 decimals in its shortest form ("12.5", "3").
 [[nodiscard]] std::string svg_number(double value);
 void append_svg_number(std::string& out, double value);
+// The number followed by "px", for inline CSS.
+void append_css_px(std::string& out, double value);
+
+// A `text-shadow` declaration of eight shadows `a` apart in `color` round
+// every glyph: a thin outline that keeps text readable over strokes and
+// screenshots.
+void append_text_outline(std::string& out, double a, std::string_view color);
 
 // Escapes &, <, >, " and ' so the text is safe in element content and in
 // double- or single-quoted attribute values.

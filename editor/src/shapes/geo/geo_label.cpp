@@ -24,27 +24,6 @@ std::string_view flex_align(std::string_view align) {
   return "center";
 }
 
-void append_px(std::string& out, double value) {
-  append_svg_number(out, value);
-  out += "px";
-}
-
-// Eight shadows in the canvas colour round every glyph keep a label readable
-// over the outline and the screenshot.
-void append_outline(std::string& out, double a, std::string_view color) {
-  static constexpr int offsets[8][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-  out += "text-shadow:";
-  for (std::size_t i = 0; i < 8; ++i) {
-    if (i > 0) out += ", ";
-    append_px(out, a * offsets[i][0]);
-    out += ' ';
-    append_px(out, a * offsets[i][1]);
-    out += " 0 ";
-    out += color;
-  }
-  out += ';';
-}
-
 }  // namespace
 
 GeoLabelFont geo_label_font(const GeoProps& props) {
@@ -113,17 +92,17 @@ std::string geo_label_markup(const GeoProps& props, const LabelBox& box, std::st
   append_svg_number(out, h);
   out += "\" style=\"overflow:hidden\"><div xmlns=\"http://www.w3.org/1999/xhtml\" style=\"";
   out += "box-sizing:border-box;margin:0;padding:";
-  append_px(out, kLabelPadding);
+  append_css_px(out, kLabelPadding);
   out += ";width:";
-  append_px(out, w);
+  append_css_px(out, w);
   out += ";height:";
-  append_px(out, h);
+  append_css_px(out, h);
   out += ";display:flex;flex-direction:column;justify-content:";
   out += flex_align(props.verticalAlign);
   out += ";font-family:";
   out += font.css_family;
   out += ";font-size:";
-  append_px(out, font.size);
+  append_css_px(out, font.size);
   out += ";line-height:";
   append_svg_number(out, font.line_height);
   out += ";font-weight:";
@@ -133,7 +112,7 @@ std::string geo_label_markup(const GeoProps& props, const LabelBox& box, std::st
   out += ";text-align:";
   out += css_align(props.align);
   out += ";white-space:pre-wrap;overflow-wrap:break-word;word-break:normal;";
-  append_outline(out, outline_width, outline_color);
+  append_text_outline(out, outline_width, outline_color);
   out += "\">";
   out += rich_text_to_markup(props.richText.value, options);
   out += "</div></foreignObject></g>";

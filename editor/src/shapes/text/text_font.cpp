@@ -51,27 +51,6 @@ std::string_view css_align(std::string_view align) {
   return "left";
 }
 
-void append_px(std::string& out, double value) {
-  append_svg_number(out, value);
-  out += "px";
-}
-
-// Eight shadows around every glyph in the canvas colour: a thin outline that
-// keeps text readable over strokes and screenshots.
-void append_outline(std::string& out, double a, std::string_view color) {
-  static constexpr int offsets[8][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-  out += "text-shadow:";
-  for (std::size_t i = 0; i < 8; ++i) {
-    if (i > 0) out += ", ";
-    append_px(out, a * offsets[i][0]);
-    out += ' ';
-    append_px(out, a * offsets[i][1]);
-    out += " 0 ";
-    out += color;
-  }
-  out += ';';
-}
-
 }  // namespace
 
 std::string text_box_markup(const TextProps& props, const TextBoxStyle& style, const SvgRenderContext& context) {
@@ -89,13 +68,13 @@ std::string text_box_markup(const TextProps& props, const TextBoxStyle& style, c
   append_svg_number(out, h);
   out += "\" style=\"overflow:visible\"><div xmlns=\"http://www.w3.org/1999/xhtml\" style=\"";
   out += "box-sizing:border-box;margin:0;padding:0;width:";
-  append_px(out, w);
+  append_css_px(out, w);
   out += ";height:";
-  append_px(out, h);
+  append_css_px(out, h);
   out += ";display:flex;flex-direction:column;justify-content:center;font-family:";
   out += font.css_family;
   out += ";font-size:";
-  append_px(out, font.size);
+  append_css_px(out, font.size);
   out += ";line-height:";
   append_svg_number(out, font.line_height);
   out += ";font-weight:";
@@ -105,7 +84,7 @@ std::string text_box_markup(const TextProps& props, const TextBoxStyle& style, c
   out += ";text-align:";
   out += css_align(style.align);
   out += ";white-space:pre-wrap;overflow-wrap:break-word;word-break:normal;";
-  append_outline(out, style.outline_width, palette.background);
+  append_text_outline(out, style.outline_width, palette.background);
   out += "\">";
   out += rich_text_to_markup(props.richText.value, options);
   out += "</div></foreignObject>";
