@@ -9,12 +9,13 @@ namespace penvas {
 
 class GeoShapeUtil final : public ShapeUtil {
  public:
-  [[nodiscard]] GeometryPtr get_geometry(Editor& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] std::span<const style::StyleProp> get_style_props() const override;
+  [[nodiscard]] GeometryPtr get_geometry(ShapeContext& editor, const ShapeRecord& shape) const override;
   // A hollow shape's label is hit before what shows through it.
   [[nodiscard]] bool hits_labels_first(const ShapeRecord& shape) const override;
   [[nodiscard]] std::optional<std::string> get_text(const ShapeRecord& shape) const override;
   // The grown height becomes part of the new height.
-  [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
+  [[nodiscard]] std::optional<ShapeRecord> on_resize(ShapeContext& editor, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const override;
 };
 
