@@ -3,6 +3,7 @@
 // frame that processes it, so the figure is the box query's work per move
 // (the candidates from the spatial index, the edge test on the shapes the
 // box only overlaps, and the selection update).
+#include "builtin/builtin_parts.hpp"
 #include "editor/editor.hpp"
 #include "shapes/draw/encoding.hpp"
 #include "support/fake_host.hpp"
@@ -48,7 +49,7 @@ penvas::PointerEvent pointer(penvas::PointerEventName name, double x, double y) 
 
 void BM_BrushingPointerMove(benchmark::State& state) {
   penvas::testing::FakeHost host;
-  penvas::Editor editor(host);
+  penvas::Editor editor(host, penvas::builtin_parts());
   fill_page(editor);
   // Press left of the frame, then sweep the box's corner to and fro across
   // the middle of the page: the box holds about a quarter of the shapes and

@@ -1,5 +1,6 @@
 // A 600-point mouse stroke fed through the editor as the page feeds it: one
 // pointer move per frame, each move recorded, encoded and stored.
+#include "builtin/builtin_parts.hpp"
 #include "editor/editor.hpp"
 #include "support/fake_host.hpp"
 #include "tools/events.hpp"
@@ -11,6 +12,7 @@
 
 namespace {
 
+using penvas::builtin_parts;
 using penvas::Editor;
 
 penvas::PointerEvent pointer(penvas::PointerEventName name, double x, double y) {
@@ -25,7 +27,7 @@ void BM_DrawStrokeOf600PointsThroughDispatch(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     penvas::testing::FakeHost host;
-    auto editor = std::make_unique<Editor>(host);
+    auto editor = std::make_unique<Editor>(host, builtin_parts());
     editor->set_current_tool("draw");
     state.ResumeTiming();
     editor->dispatch(pointer(penvas::PointerEventName::pointer_down, 0, 0));

@@ -1,6 +1,7 @@
 // One elbow route between two bound boxes, the work every frame does for
 // each elbow arrow whose shapes move; and moving a box that 50 bound arrows
 // follow, as one pointer move of a drag.
+#include "builtin/builtin_parts.hpp"
 #include "editor/bindings/arrow_bindings.hpp"
 #include "editor/editor.hpp"
 #include "shapes/arrow/elbow/elbow_route.hpp"
@@ -38,7 +39,7 @@ BENCHMARK(BM_ElbowRouteBetweenBoxes)->Unit(benchmark::kMicrosecond);
 
 void BM_MoveBoxWith50BoundArrows(benchmark::State& state) {
   penvas::testing::FakeHost host;
-  penvas::Editor editor(host);
+  penvas::Editor editor(host, penvas::builtin_parts());
   std::vector<penvas::ShapePartial> shapes;
   penvas::ShapePartial hub;
   hub.id = "shape:hub";

@@ -1,6 +1,7 @@
 // The select tool's hit test on a full page: the screenshot frame and its
 // locked image, then freehand strokes and texts up to the page's 4000-shape
 // limit, most inside the frame.
+#include "builtin/builtin_parts.hpp"
 #include "editor/editor.hpp"
 #include "shapes/draw/encoding.hpp"
 #include "support/fake_host.hpp"
@@ -50,7 +51,7 @@ void fill_page(penvas::Editor& editor) {
 
 void BM_GetShapeAtPoint(benchmark::State& state) {
   penvas::testing::FakeHost host;
-  penvas::Editor editor(host);
+  penvas::Editor editor(host, penvas::builtin_parts());
   fill_page(editor);
   const auto options = penvas::HitTestOptions::with_margin(penvas::kHitTestMargin);
   benchmark::DoNotOptimize(editor.get_shape_at_point({812, 433}, options));  // builds the index
@@ -63,7 +64,7 @@ BENCHMARK(BM_GetShapeAtPoint)->Unit(benchmark::kMicrosecond);
 // A drag: one shape moves, then the pointer is tested again.
 void BM_GetShapeAtPointAfterMove(benchmark::State& state) {
   penvas::testing::FakeHost host;
-  penvas::Editor editor(host);
+  penvas::Editor editor(host, penvas::builtin_parts());
   fill_page(editor);
   const auto options = penvas::HitTestOptions::with_margin(penvas::kHitTestMargin);
   benchmark::DoNotOptimize(editor.get_shape_at_point({812, 433}, options));
@@ -84,7 +85,7 @@ BENCHMARK(BM_GetShapeAtPointAfterMove)->Unit(benchmark::kMicrosecond);
 // hovering asks, each shape's geometry built once and then kept.
 void BM_GetShapeAtPointSweep(benchmark::State& state) {
   penvas::testing::FakeHost host;
-  penvas::Editor editor(host);
+  penvas::Editor editor(host, penvas::builtin_parts());
   fill_page(editor);
   const auto options = penvas::HitTestOptions::with_margin(penvas::kHitTestMargin);
   std::vector<penvas::PagePoint> points;

@@ -1,6 +1,7 @@
 // Bounds snapping while moving a shape over a page of ~500 boxes in view:
 // what every pointer move costs (the scene is built once per drag), and
 // what building that scene from the editor costs.
+#include "builtin/builtin_parts.hpp"
 #include "editor/editor.hpp"
 #include "support/fake_host.hpp"
 #include "tools/select_tool/snapping/bounds_snapping.hpp"
@@ -43,7 +44,7 @@ BENCHMARK(BM_TranslateSnapOneMove)->Unit(benchmark::kMicrosecond);
 
 void BM_SnapSceneFromEditor(benchmark::State& state) {
   penvas::testing::FakeHost host;
-  penvas::Editor editor(host);
+  penvas::Editor editor(host, penvas::builtin_parts());
   std::vector<penvas::ShapePartial> shapes;
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {

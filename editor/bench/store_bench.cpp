@@ -1,4 +1,5 @@
 // Hot paths of the store and history with a full page of 4000 shapes.
+#include "builtin/builtin_parts.hpp"
 #include "editor/editor.hpp"
 #include "support/fake_host.hpp"
 
@@ -6,6 +7,7 @@
 
 namespace {
 
+using penvas::builtin_parts;
 using penvas::Editor;
 using penvas::ShapePartial;
 
@@ -24,7 +26,7 @@ void BM_Create4000ShapesInOneTransaction(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     penvas::testing::FakeHost host;
-    auto editor = std::make_unique<Editor>(host);
+    auto editor = std::make_unique<Editor>(host, builtin_parts());
     state.ResumeTiming();
     editor->create_shapes(partials);
     benchmark::DoNotOptimize(editor->get_current_page_shape_ids().size());
@@ -37,7 +39,7 @@ BENCHMARK(BM_Create4000ShapesInOneTransaction)->Unit(benchmark::kMillisecond);
 
 void BM_UpdateOneShapeOnAFullPage(benchmark::State& state) {
   penvas::testing::FakeHost host;
-  Editor editor(host);
+  Editor editor(host, builtin_parts());
   editor.create_shapes(page_of_shapes());
   editor.mark_history_stopping_point();
   ShapePartial move;
@@ -53,7 +55,7 @@ BENCHMARK(BM_UpdateOneShapeOnAFullPage)->Unit(benchmark::kMicrosecond);
 
 void BM_UndoAndRedoA4000ShapeStep(benchmark::State& state) {
   penvas::testing::FakeHost host;
-  Editor editor(host);
+  Editor editor(host, builtin_parts());
   editor.mark_history_stopping_point();
   editor.create_shapes(page_of_shapes());
   for (auto _ : state) {
@@ -66,7 +68,7 @@ BENCHMARK(BM_UndoAndRedoA4000ShapeStep)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotOf4000ShapesOut(benchmark::State& state) {
   penvas::testing::FakeHost host;
-  Editor editor(host);
+  Editor editor(host, builtin_parts());
   editor.create_shapes(page_of_shapes());
   for (auto _ : state) benchmark::DoNotOptimize(editor.get_snapshot());
 }
@@ -75,7 +77,7 @@ BENCHMARK(BM_SnapshotOf4000ShapesOut)->Unit(benchmark::kMillisecond);
 // What the page receives: the snapshot as JSON text.
 void BM_SnapshotOf4000ShapesOutAsText(benchmark::State& state) {
   penvas::testing::FakeHost host;
-  Editor editor(host);
+  Editor editor(host, builtin_parts());
   editor.create_shapes(page_of_shapes());
   for (auto _ : state) benchmark::DoNotOptimize(editor.get_snapshot_text());
 }
@@ -85,14 +87,14 @@ BENCHMARK(BM_SnapshotOf4000ShapesOutAsText)->Unit(benchmark::kMillisecond);
 // the editor down afterwards are not part of the load.
 void BM_SnapshotOf4000ShapesBackIn(benchmark::State& state) {
   penvas::testing::FakeHost host;
-  Editor editor(host);
+  Editor editor(host, builtin_parts());
   editor.create_shapes(page_of_shapes());
   const auto snapshot = editor.get_snapshot();
   for (auto _ : state) {
     state.PauseTiming();
     penvas::EditorOptions options{snapshot};
     state.ResumeTiming();
-    auto copy = std::make_unique<Editor>(host, std::move(options));
+    auto copy = std::make_unique<Editor>(host, builtin_parts(), std::move(options));
     benchmark::DoNotOptimize(copy->get_current_page_shape_ids().size());
     state.PauseTiming();
     copy.reset();
@@ -104,7 +106,7 @@ BENCHMARK(BM_SnapshotOf4000ShapesBackIn)->Unit(benchmark::kMillisecond);
 // What the page does: make the editor from the snapshot's JSON text.
 void BM_SnapshotOf4000ShapesBackInFromText(benchmark::State& state) {
   penvas::testing::FakeHost host;
-  Editor editor(host);
+  Editor editor(host, builtin_parts());
   editor.create_shapes(page_of_shapes());
   const auto text = editor.get_snapshot_text();
   for (auto _ : state) {
@@ -112,7 +114,7 @@ void BM_SnapshotOf4000ShapesBackInFromText(benchmark::State& state) {
     penvas::EditorOptions options;
     options.snapshot_text = text;
     state.ResumeTiming();
-    auto copy = std::make_unique<Editor>(host, std::move(options));
+    auto copy = std::make_unique<Editor>(host, builtin_parts(), std::move(options));
     benchmark::DoNotOptimize(copy->get_current_page_shape_ids().size());
     state.PauseTiming();
     copy.reset();
@@ -124,11 +126,11 @@ BENCHMARK(BM_SnapshotOf4000ShapesBackInFromText)->Unit(benchmark::kMillisecond);
 // The tree reader, for comparison: parse the text, then load the tree.
 void BM_SnapshotOf4000ShapesBackInFromTextThroughTree(benchmark::State& state) {
   penvas::testing::FakeHost host;
-  Editor editor(host);
+  Editor editor(host, builtin_parts());
   editor.create_shapes(page_of_shapes());
   const auto text = editor.get_snapshot_text();
   for (auto _ : state) {
-    auto copy = std::make_unique<Editor>(host, penvas::EditorOptions{penvas::Json::parse(text)});
+    auto copy = std::make_unique<Editor>(host, builtin_parts(), penvas::EditorOptions{penvas::Json::parse(text)});
     benchmark::DoNotOptimize(copy->get_current_page_shape_ids().size());
     state.PauseTiming();
     copy.reset();
@@ -140,7 +142,7 @@ BENCHMARK(BM_SnapshotOf4000ShapesBackInFromTextThroughTree)->Unit(benchmark::kMi
 // A snapshot loaded into a live editor that already holds a page of shapes.
 void BM_SnapshotOf4000ShapesIntoALiveEditor(benchmark::State& state) {
   penvas::testing::FakeHost host;
-  Editor editor(host);
+  Editor editor(host, builtin_parts());
   editor.create_shapes(page_of_shapes());
   const auto text = editor.get_snapshot_text();
   for (auto _ : state) {

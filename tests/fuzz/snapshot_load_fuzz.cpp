@@ -2,6 +2,7 @@
 // editor's start options and loadSnapshot): it either loads into a store that
 // keeps its invariants and writes itself back out unchanged, or is refused
 // with an error.
+#include "builtin/builtin_parts.hpp"
 #include "editor_fixture.hpp"
 #include "penvas/editor_api.hpp"
 #include "support/fake_host.hpp"
@@ -19,7 +20,7 @@ void check_loaded(penvas::Editor& editor) {
   // What was accepted must load again to the very same document.
   const std::string written = editor.get_snapshot_text();
   penvas::testing::FakeHost host;
-  penvas::Editor again(host);
+  penvas::Editor again(host, penvas::builtin_parts());
   try {
     again.load_snapshot_text(written);
   } catch (const std::exception& error) {
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   {
     penvas::testing::FakeHost host;
-    penvas::Editor editor(host);
+    penvas::Editor editor(host, penvas::builtin_parts());
     markleaf::fuzz::add_sample_shapes(editor);
     try {
       editor.load_snapshot_text(text);

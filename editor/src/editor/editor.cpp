@@ -2,7 +2,6 @@
 
 #include "editor/editor_input.hpp"
 #include "editor/bindings/arrow_bindings.hpp"
-#include "shapes/builtin_shapes.hpp"
 
 #include <stdexcept>
 
@@ -35,56 +34,7 @@ class RunScope {
 
 }  // namespace
 
-ShapePartial ShapePartial::from_json(const Json& json) {
-  if (!json.is_object()) throw std::invalid_argument("a shape partial must be an object");
-  ShapePartial p;
-  auto str = [&](const char* key) -> std::optional<std::string> {
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null()) return std::nullopt;
-    if (!it->is_string()) throw std::invalid_argument(std::string("shape partial: ") + key + " must be a string");
-    return it->get<std::string>();
-  };
-  auto num = [&](const char* key) -> std::optional<double> {
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null()) return std::nullopt;
-    if (!it->is_number()) throw std::invalid_argument(std::string("shape partial: ") + key + " must be a number");
-    return it->get<double>();
-  };
-  p.id = str("id");
-  p.type = str("type").value_or("");
-  p.x = num("x");
-  p.y = num("y");
-  p.rotation = num("rotation");
-  p.index = str("index");
-  p.parentId = str("parentId");
-  p.opacity = num("opacity");
-  if (const auto it = json.find("isLocked"); it != json.end() && !it->is_null()) {
-    if (!it->is_boolean()) throw std::invalid_argument("shape partial: isLocked must be a boolean");
-    p.isLocked = it->get<bool>();
-  }
-  if (const auto it = json.find("props"); it != json.end() && !it->is_null()) {
-    if (!it->is_object()) throw std::invalid_argument("shape partial: props must be an object");
-    p.props = *it;
-  }
-  if (const auto it = json.find("meta"); it != json.end() && !it->is_null()) {
-    if (!it->is_object()) throw std::invalid_argument("shape partial: meta must be an object");
-    p.meta = *it;
-  }
-  return p;
-}
-
-ShapePartial ShapePartial::from_record(const ShapeRecord& record) {
-  ShapePartial partial;
-  partial.id = record.id;
-  partial.type = std::string(record.type());
-  partial.x = record.x;
-  partial.y = record.y;
-  partial.rotation = record.rotation;
-  partial.props = record_to_json(record).at("props");
-  return partial;
-}
-
-Editor::Editor(Host& host, EditorOptions options)
+Editor::Editor(Host& host, const EditorParts& parts, EditorOptions options)
     : host_(host),
       random_(host),
       store_([&host](std::string_view message) { host.log_warning(message); }),
@@ -99,7 +49,7 @@ Editor::Editor(Host& host, EditorOptions options)
   preferences_.on_change([this](const UserPreferences&) {
     if (store_.has("instance:instance")) put_local_user();
   });
-  register_builtin_shapes(shape_utils_, options.custom_display_values);
+  if (parts.add_shape_utils) parts.add_shape_utils(shape_utils_, options.custom_display_values);
   register_reactions();
   attach_arrow_bindings(*this);
   if (options.snapshot) {
@@ -109,7 +59,7 @@ Editor::Editor(Host& host, EditorOptions options)
   }
   start();
   input_ = std::make_unique<EditorInput>(*this);
-  input_->start(std::string(kDefaultTool));
+  input_->start(parts.add_tools, std::string(kDefaultTool));
 }
 
 Editor::~Editor() {

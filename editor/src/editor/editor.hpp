@@ -1,18 +1,22 @@
 #pragma once
 
+#include "editor/editor_parts.hpp"
 #include "editor/hit_test.hpp"
 #include "editor/resize_options.hpp"
 #include "editor/shape_geometry_cache.hpp"
+#include "shapes/shape_context.hpp"
 #include "shapes/shape_util.hpp"
 #include "editor/shape_index.hpp"
 #include "editor/snap_indicators.hpp"
 #include "editor/transform.hpp"
 #include "geometry/vec2.hpp"
 #include "history/history_manager.hpp"
+#include "history/run_options.hpp"
 #include "penvas/host.hpp"
 #include "shapes/image/alpha_masks.hpp"
 #include "store/index_key.hpp"
 #include "store/random_pool.hpp"
+#include "store/shape_partial.hpp"
 #include "store/store.hpp"
 #include "styles/user_preferences_store.hpp"
 #include "tools/events.hpp"
@@ -35,32 +39,6 @@ class Dispatcher;
 class EditorInput;
 class SpatialIndex;
 struct InputState;
-
-struct RunOptions {
-  std::optional<HistoryMode> history;
-  std::optional<bool> ignore_shape_lock;
-};
-
-// Any subset of a shape's fields. `props` and `meta` name only the keys to set.
-struct ShapePartial {
-  std::optional<std::string> id;
-  std::string type;
-  std::optional<double> x;
-  std::optional<double> y;
-  std::optional<double> rotation;
-  std::optional<std::string> index;
-  std::optional<std::string> parentId;
-  std::optional<bool> isLocked;
-  std::optional<double> opacity;
-  Json props = Json::object();
-  Json meta = Json::object();
-
-  // From {"id": ..., "type": ..., "x": ..., "props": {...}}; throws
-  // std::invalid_argument for fields of the wrong kind.
-  [[nodiscard]] static ShapePartial from_json(const Json& json);
-  // Every field of the record (position, rotation and all props).
-  [[nodiscard]] static ShapePartial from_record(const ShapeRecord& record);
-};
 
 // Any subset of an asset's fields (`id` required); `props` and `meta` name
 // only the keys to set.
@@ -85,21 +63,22 @@ enum class AdjacentShape { next, prev, left, right, up, down };
 
 // The editor: the store, the undo history and the operations that every tool,
 // the user interface and the page use to change the drawing. One thread.
-class Editor {
+class Editor final : public ShapeContext {
  public:
   static constexpr std::size_t kMaxShapesPerPage = 4000;
   static constexpr std::size_t kMaxPages = 40;
 
-  explicit Editor(Host& host, EditorOptions options = {});
+  // The editor installs the shape utils and tools `parts` gives it.
+  Editor(Host& host, const EditorParts& parts, EditorOptions options = {});
   ~Editor();
   Editor(const Editor&) = delete;
   Editor& operator=(const Editor&) = delete;
 
-  [[nodiscard]] Host& host() { return host_; }
+  [[nodiscard]] Host& host() override { return host_; }
   [[nodiscard]] Store& store() { return store_; }
   [[nodiscard]] const Store& store() const { return store_; }
   [[nodiscard]] HistoryManager& history() { return history_; }
-  [[nodiscard]] ShapeUtils& shape_utils() { return shape_utils_; }
+  [[nodiscard]] ShapeUtils& shape_utils() override { return shape_utils_; }
   [[nodiscard]] const ShapeIndex& shape_index() const { return index_; }
   [[nodiscard]] UserPreferencesStore& user_preferences() { return preferences_; }
 
@@ -107,7 +86,7 @@ class Editor {
   // Runs fn as one transaction under the history mode and lock rule given.
   // If fn throws in the outermost run, every change is taken back, the editor
   // crashes (see crash_error) and the error passes on.
-  Editor& run(const std::function<void()>& fn, RunOptions options = {});
+  Editor& run(const std::function<void()>& fn, RunOptions options = {}) override;
   [[nodiscard]] bool is_shape_lock_ignored() const { return ignore_shape_lock_; }
   [[nodiscard]] bool is_crashed() const { return crash_error_.has_value(); }
   [[nodiscard]] const std::optional<std::string>& crash_error() const { return crash_error_; }
@@ -139,24 +118,29 @@ class Editor {
   Editor& create_shape(const ShapePartial& partial) { return create_shapes({partial}); }
   Editor& create_shapes(const std::vector<ShapePartial>& partials);
   Editor& update_shape(const ShapePartial& partial) { return update_shapes({partial}); }
-  Editor& update_shapes(const std::vector<ShapePartial>& partials);
+  Editor& update_shapes(const std::vector<ShapePartial>& partials) override;
   Editor& delete_shape(const std::string& id) { return delete_shapes({id}); }
-  Editor& delete_shapes(const std::vector<std::string>& ids);
+  Editor& delete_shapes(const std::vector<std::string>& ids) override;
   Editor& reparent_shapes(const std::vector<std::string>& ids, const std::string& parent_id,
                           std::optional<std::string> insert_after = std::nullopt);
   // Moves the shapes by a page-space offset (turned into each parent's
   // space); locked shapes stay.
   Editor& nudge_shapes(const std::vector<std::string>& ids, Vec2 offset);
 
-  [[nodiscard]] const ShapeRecord* get_shape(std::string_view id) const { return store_.get_as<ShapeRecord>(id); }
+  [[nodiscard]] const ShapeRecord* get_shape(std::string_view id) const override {
+    return store_.get_as<ShapeRecord>(id);
+  }
   [[nodiscard]] const std::unordered_set<std::string>& get_current_page_shape_ids() const;
   [[nodiscard]] std::vector<const ShapeRecord*> get_current_page_shapes() const;
   [[nodiscard]] std::vector<const ShapeRecord*> get_current_page_shapes_sorted() const;
-  [[nodiscard]] std::vector<std::string> get_sorted_child_ids_for_parent(const std::string& parent_id) const;
+  [[nodiscard]] std::vector<std::string> get_sorted_child_ids_for_parent(const std::string& parent_id) const override;
   [[nodiscard]] std::string get_highest_index_for_parent(const std::string& parent_id);
   [[nodiscard]] Mat get_shape_page_transform(std::string_view id) const;
+  [[nodiscard]] double get_shape_page_rotation(std::string_view id) const override {
+    return get_shape_page_transform(id).rotation();
+  }
   [[nodiscard]] std::optional<Box> get_shape_page_bounds(std::string_view id);
-  [[nodiscard]] bool has_locked_ancestor(const ShapeRecord& shape) const;
+  [[nodiscard]] bool has_locked_ancestor(const ShapeRecord& shape) const override;
   [[nodiscard]] std::vector<std::string> get_descendant_ids(const std::string& id) const;
   // Scales a shape by `scale` (x along the scale axis, y across it) about the
   // options' origin, through its type's resize rule; a shape whose type
@@ -187,7 +171,9 @@ class Editor {
   Editor& update_assets(const std::vector<AssetPartial>& partials);
   Editor& delete_assets(const std::vector<std::string>& ids);
   [[nodiscard]] std::vector<const AssetRecord*> get_assets() const;
-  [[nodiscard]] const AssetRecord* get_asset(std::string_view id) const { return store_.get_as<AssetRecord>(id); }
+  [[nodiscard]] const AssetRecord* get_asset(std::string_view id) const override {
+    return store_.get_as<AssetRecord>(id);
+  }
 
   // --- pages --------------------------------------------------------------
   [[nodiscard]] std::vector<const PageRecord*> get_pages() const;
@@ -242,12 +228,12 @@ class Editor {
   // Page bounds of every shape in a grid, kept current from store changes.
   [[nodiscard]] SpatialIndex& spatial_index();
   // The alpha channels the page has handed over for images with see-through pixels.
-  [[nodiscard]] ImageAlphaMasks& image_alpha_masks() { return alpha_masks_; }
+  [[nodiscard]] ImageAlphaMasks& image_alpha_masks() override { return alpha_masks_; }
   // The shape's geometry from its util, in its own space; kept until the
   // shape's record changes.
-  [[nodiscard]] GeometryPtr get_shape_geometry(const ShapeRecord& shape);
+  [[nodiscard]] GeometryPtr get_shape_geometry(const ShapeRecord& shape) override;
   // The geometry's bounds.
-  [[nodiscard]] Box get_shape_local_bounds(const ShapeRecord& shape);
+  [[nodiscard]] Box get_shape_local_bounds(const ShapeRecord& shape) override;
   // Whether the shape's util clips its children to an outline.
   [[nodiscard]] bool clips_children(const ShapeRecord& shape) {
     return shape_utils_.of(shape.type()).get_clip_path(*this, shape).has_value();
@@ -285,6 +271,7 @@ class Editor {
   [[nodiscard]] const CameraController& camera() const;
   [[nodiscard]] Dispatcher& dispatcher();
   [[nodiscard]] const InputState& inputs() const;
+  [[nodiscard]] KeyModifiers key_modifiers() const override;
   // Null only while the editor is being built.
   [[nodiscard]] EditorInput* input() { return input_.get(); }
   // Pointer moves, wheel and pinch events wait for the next tick(); other
@@ -312,7 +299,7 @@ class Editor {
   // previous editing shape's on_edit_end runs. Refused (nothing changes) for
   // a shape that cannot be edited. Outside the undo history.
   Editor& set_editing_shape(const std::optional<std::string>& id);
-  [[nodiscard]] const std::optional<std::string>& get_editing_shape_id() const;
+  [[nodiscard]] const std::optional<std::string>& get_editing_shape_id() const override;
 
  private:
   void register_reactions();
@@ -336,7 +323,7 @@ class Editor {
   void cleanup_after_shape_deletions();
   // Tells the utils of shapes bound to `target` (arrows' ends) that it changed
   // or is going, and puts what they change.
-  using BoundShapeHook = std::optional<ShapeRecord> (ShapeUtil::*)(Editor&, const ShapeRecord&,
+  using BoundShapeHook = std::optional<ShapeRecord> (ShapeUtil::*)(ShapeContext&, const ShapeRecord&,
                                                                    const ShapeRecord&) const;
   void tell_bound_shapes(const ShapeRecord& target, BoundShapeHook hook);
   void normalise_selection(const InstancePageStateRecord& state);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "editor/editor.hpp"
-#include "tools/builtin_tools.hpp"
 
 namespace penvas {
 
@@ -161,8 +160,8 @@ void EditorDispatchPort::after_tick(double /*elapsed_ms*/) {}
 EditorInput::EditorInput(Editor& editor)
     : editor_(editor), camera_host_(editor), port_(editor), camera_(camera_host_), dispatcher_(port_) {}
 
-void EditorInput::start(const std::string& initial_tool) {
-  add_builtin_tools(dispatcher_.root(), editor_);
+void EditorInput::start(const std::function<void(StateNode&, Editor&)>& add_tools, const std::string& initial_tool) {
+  if (add_tools) add_tools(dispatcher_.root(), editor_);
   dispatcher_.start(initial_tool);
   started_ = true;
   announced_revision_ = dispatcher_.path_revision();

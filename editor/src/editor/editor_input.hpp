@@ -7,6 +7,7 @@
 // record too. Owned by the Editor; everything runs on the editor's thread.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -71,8 +72,8 @@ class EditorInput {
   [[nodiscard]] Dispatcher& dispatcher() { return dispatcher_; }
   [[nodiscard]] const Dispatcher& dispatcher() const { return dispatcher_; }
 
-  // Adds the built-in tools and enters `initial_tool`.
-  void start(const std::string& initial_tool);
+  // Adds the tools the editor was given and enters `initial_tool`.
+  void start(const std::function<void(StateNode&, Editor&)>& add_tools, const std::string& initial_tool);
   void dispatch(Event event);
   void tick(double elapsed_ms);
   // After the camera record changed: the pointer now rests over another page

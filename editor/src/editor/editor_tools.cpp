@@ -8,6 +8,11 @@ const CameraController& Editor::camera() const { return input_->camera(); }
 Dispatcher& Editor::dispatcher() { return input_->dispatcher(); }
 const InputState& Editor::inputs() const { return input_->dispatcher().inputs(); }
 
+KeyModifiers Editor::key_modifiers() const {
+  const InputState& state = inputs();
+  return {state.shift_key, state.alt_key, state.accel_key()};
+}
+
 Editor& Editor::dispatch(Event event) {
   input_->dispatch(std::move(event));
   return *this;

@@ -1,6 +1,7 @@
 #include "penvas/editor_api.hpp"
 #include "store/json_text.hpp"
 
+#include "builtin/builtin_parts.hpp"
 #include "editor/editor.hpp"
 #include "editor/api_values.hpp"
 #include "editor/json_api_table.hpp"
@@ -527,7 +528,7 @@ EditorApi::EditorApi(Host& host, std::string_view options_json, ChangeSink on_ch
       editor_options->custom_display_values = options["customDisplayValues"];
     }
   }
-  editor_ = std::make_unique<Editor>(host, std::move(*editor_options));
+  editor_ = std::make_unique<Editor>(host, builtin_parts(), std::move(*editor_options));
   if (on_change) {
     editor_->store().listen([sink = std::move(on_change), on = subscribed_](const RecordsDiff& diff,
                                                                            ChangeSource source) {

@@ -232,7 +232,7 @@ Editor& Editor::create_shapes(const std::vector<ShapePartial>& partials) {
       if (shape.index.empty()) throw std::runtime_error("no index!");
       shape.props = *default_shape_props(p.type);
       if (const auto defaults = util.get_default_props()) apply_props_patch(shape.props, *defaults, p.type);
-      for (const auto& binding : style_props_for(p.type)) {
+      for (const auto& binding : util.get_style_props()) {
         const auto it = instance.stylesForNextShape.find(std::string(style::id_of(binding.property)));
         if (it != instance.stylesForNextShape.end()) set_string_prop(shape.props, binding.key, it->second);
       }

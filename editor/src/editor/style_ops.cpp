@@ -90,7 +90,7 @@ void set_style_for_selected_shapes(Editor& editor, style::Property property, std
   std::vector<std::string> changed;
   for (const auto& id : selected_leaf_shape_ids(editor)) {
     const ShapeRecord* shape = editor.get_shape(id);
-    const auto key = style::prop_key_for(shape->type(), property);
+    const auto key = style::prop_key_in(editor.shape_utils().of(shape->type()).get_style_props(), property);
     if (!key || string_prop(shape->props, *key) == value) continue;
     ShapePartial partial;
     partial.id = id;
@@ -128,7 +128,7 @@ SharedStyles get_shared_styles(Editor& editor) {
     SharedStyles out;
     for (const auto& id : selected_leaf_shape_ids(editor)) {
       const ShapeRecord* shape = editor.get_shape(id);
-      for (const auto& prop : style::style_props_of(shape->type())) {
+      for (const auto& prop : editor.shape_utils().of(shape->type()).get_style_props()) {
         if (auto value = string_prop(shape->props, prop.key)) out.add(prop.property, *value);
       }
     }
@@ -137,7 +137,7 @@ SharedStyles get_shared_styles(Editor& editor) {
   const StateNode* tool = editor.dispatcher().current_tool();
   if (tool == nullptr || tool->shape_type().empty()) return {};
   SharedStyles out;
-  for (const auto& prop : style::style_props_of(tool->shape_type())) {
+  for (const auto& prop : editor.shape_utils().of(tool->shape_type()).get_style_props()) {
     out.add(prop.property, editor.get_style_for_next_shape(style::id_of(prop.property)));
   }
   return out;

@@ -8,12 +8,6 @@
 namespace penvas {
 namespace {
 
-// Media types every engine's canvas draws exactly as its SVG image would.
-bool still_raster(const ImageAssetProps& asset) {
-  const std::string type = asset.mimeType.value_or("");
-  return !asset.isAnimated && (type == "image/png" || type == "image/jpeg" || type == "image/webp");
-}
-
 // Masks are convex: a point is inside when it is on the same side of every edge.
 bool inside_convex(const Polygon& polygon, Vec2 point) {
   constexpr double tolerance = 1e-6;
@@ -38,18 +32,16 @@ bool fully_inside(const std::optional<Polygon>& mask, const PageBox& rect) {
 
 std::optional<BaseImage> qualifying(Editor& editor, const ShapeFragment& fragment) {
   const ShapeRecord* shape = editor.get_shape(fragment.shape_id);
-  const auto* props = shape ? std::get_if<ImageProps>(&shape->props) : nullptr;
-  if (props == nullptr || props->crop || props->flipX || props->flipY || !props->assetId) return std::nullopt;
-  const AssetRecord* asset = editor.get_asset(*props->assetId);
-  const auto* image = asset ? std::get_if<ImageAssetProps>(&asset->props) : nullptr;
-  if (image == nullptr || !image->src || image->src->empty() || !still_raster(*image)) return std::nullopt;
+  if (shape == nullptr) return std::nullopt;
+  const auto picture = editor.shape_utils().of(shape->type()).get_plain_picture(editor, *shape);
+  if (!picture) return std::nullopt;
   const Affine& m = fragment.page_transform;
   if (fragment.opacity != 1 || fragment.shape_scale != 1 || m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) {
     return std::nullopt;
   }
-  const PageBox rect{m.e, m.f, m.a * props->w, m.d * props->h};
+  const PageBox rect{m.e, m.f, m.a * picture->w, m.d * picture->h};
   if (!fully_inside(fragment.mask, rect)) return std::nullopt;
-  return BaseImage{asset->id, rect};
+  return BaseImage{picture->asset_id, rect};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shapes/shape_util.hpp"
 
 #include "geometry/polygon2d.hpp"
+#include "shapes/shape_context.hpp"
 
 #include <stdexcept>
 #include <type_traits>
@@ -13,7 +14,7 @@ DisplayValues ShapeUtil::display_values(const ShapeRecord& shape, const DisplayC
   return values;
 }
 
-GeometryPtr ShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const {
+GeometryPtr ShapeUtil::get_geometry(ShapeContext&, const ShapeRecord& shape) const {
   const Rect2d box = std::visit(
       [](const auto& props) -> Rect2d {
         if constexpr (requires { props.w; props.h; }) {
@@ -24,6 +25,11 @@ GeometryPtr ShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const {
       },
       shape.props);
   return std::make_shared<Rectangle2d>(box, false);
+}
+
+std::vector<Vec2> ShapeUtil::get_bounds_snap_points(ShapeContext& editor, const ShapeRecord& shape) const {
+  const Box b = editor.get_shape_local_bounds(shape);
+  return {{b.x, b.y}, {b.x + b.w, b.y}, {b.x + b.w, b.y + b.h}, {b.x, b.y + b.h}, {b.x + b.w / 2, b.y + b.h / 2}};
 }
 
 ShapeUtils::ShapeUtils() {

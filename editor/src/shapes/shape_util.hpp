@@ -10,9 +10,11 @@
 #include "store/json.hpp"
 #include "store/records.hpp"
 #include "styles/display_values.hpp"
+#include "styles/style_values.hpp"
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,7 +22,7 @@
 
 namespace penvas {
 
-class Editor;
+class ShapeContext;
 
 // How a shape is being drawn: on the canvas, or into an exported SVG.
 struct SvgRenderContext {
@@ -88,6 +90,15 @@ struct HandleDrag {
   bool is_precise = false;
 };
 
+// An asset's pixels that a shape shows as they are, filling `w` × `h` from
+// its origin: a raster export may let the host draw them straight onto the
+// canvas instead of decoding them again inside the document.
+struct PlainPicture {
+  std::string asset_id;
+  double w = 0;
+  double h = 0;
+};
+
 // Shapes dragged onto, over or off another shape.
 using DraggedShapes = std::vector<const ShapeRecord*>;
 
@@ -123,31 +134,39 @@ class ShapeUtil {
     return {};
   }
   [[nodiscard]] DisplayValues display_values(const ShapeRecord& shape, const DisplayContext& context) const;
+  // Which props hold styles, in the order the type declares them (a geo
+  // shape's `align` holds penvas:horizontalAlign): what new shapes take from
+  // the styles for next shapes and what the style panel shows.
+  [[nodiscard]] virtual std::span<const style::StyleProp> get_style_props() const { return {}; }
 
   // --- geometry ----------------------------------------------------------------
   // The outline in the shape's own space. The editor keeps it until the record
-  // changes (Editor::shape_geometry). By default a `w` × `h` box for props
+  // changes (ShapeContext::get_shape_geometry). By default a `w` × `h` box for props
   // that have a size, else an empty box at the origin.
-  [[nodiscard]] virtual GeometryPtr get_geometry(Editor& editor, const ShapeRecord& shape) const;
+  [[nodiscard]] virtual GeometryPtr get_geometry(ShapeContext& editor, const ShapeRecord& shape) const;
   // Whether a point inside the geometry (shape space) still misses the shape:
   // see-through pixels of an image, outside a round crop.
-  [[nodiscard]] virtual bool excludes_point(Editor&, const ShapeRecord&, Vec2 /*local*/) const { return false; }
+  [[nodiscard]] virtual bool excludes_point(ShapeContext&, const ShapeRecord&, Vec2 /*local*/) const { return false; }
   // Whether the pointer hits the shape's labels before anything below it.
   [[nodiscard]] virtual bool hits_labels_first(const ShapeRecord&) const { return false; }
   // A label that keeps one size on screen (a frame's heading), which cached
   // geometry cannot hold: its box in the shape's own space at `zoom`.
-  [[nodiscard]] virtual std::optional<Box> get_screen_label_bounds(Editor&, const ShapeRecord&, double /*zoom*/) const {
+  [[nodiscard]] virtual std::optional<Box> get_screen_label_bounds(ShapeContext&, const ShapeRecord&, double /*zoom*/) const {
     return std::nullopt;
   }
+  // Where other shapes' snap points line up with this one when it is moved
+  // or resized (shape space): by default its bounds' corners and centre.
+  [[nodiscard]] virtual std::vector<Vec2> get_bounds_snap_points(ShapeContext& editor, const ShapeRecord& shape) const;
   // Points and outlines a dragged handle may snap to (shape space).
-  [[nodiscard]] virtual std::vector<Vec2> get_handle_snap_points(Editor&, const ShapeRecord&) const { return {}; }
+  [[nodiscard]] virtual std::vector<Vec2> get_handle_snap_points(ShapeContext&, const ShapeRecord&) const { return {}; }
   // A clip for the shape's children (shape space), or nullopt.
-  [[nodiscard]] virtual std::optional<std::vector<Vec2>> get_clip_path(Editor&, const ShapeRecord&) const {
+  [[nodiscard]] virtual std::optional<std::vector<Vec2>> get_clip_path(ShapeContext&, const ShapeRecord&) const {
     return std::nullopt;
   }
   // Whether the clip applies to this child.
   [[nodiscard]] virtual bool should_clip_child(const ShapeRecord& /*child*/) const { return true; }
-  // Screen pixels the selection outline stands off the geometry.
+  // How far (in the shape's page units) the selection box of the shape alone
+  // stands off its geometry.
   [[nodiscard]] virtual double expand_selection_outline_px(const ShapeRecord&) const { return 0; }
 
   // --- what the shape is ---------------------------------------------------------
@@ -200,97 +219,97 @@ class ShapeUtil {
   [[nodiscard]] virtual bool hide_selection_bounds_fg(const ShapeRecord&) const { return false; }
 
   // --- handles ---------------------------------------------------------------------------
-  [[nodiscard]] virtual std::vector<ShapeHandle> get_handles(Editor&, const ShapeRecord&) const { return {}; }
+  [[nodiscard]] virtual std::vector<ShapeHandle> get_handles(ShapeContext&, const ShapeRecord&) const { return {}; }
   // Each hook may return the shape changed (nullopt: no change).
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_handle_drag_start(Editor&, const ShapeRecord&) const {
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_handle_drag_start(ShapeContext&, const ShapeRecord&) const {
     return std::nullopt;
   }
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_handle_drag(Editor&, const ShapeRecord&, const HandleDrag&) const {
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_handle_drag(ShapeContext&, const ShapeRecord&, const HandleDrag&) const {
     return std::nullopt;
   }
 
   // --- lifecycle ---------------------------------------------------------------------------
   // May replace a record about to be created or updated.
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_before_create(Editor&, const ShapeRecord&) const {
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_before_create(ShapeContext&, const ShapeRecord&) const {
     return std::nullopt;
   }
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_before_update(Editor&, const ShapeRecord& /*previous*/,
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_before_update(ShapeContext&, const ShapeRecord& /*previous*/,
                                                                     const ShapeRecord& /*next*/) const {
     return std::nullopt;
   }
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_click(Editor&, const ShapeRecord&) const { return std::nullopt; }
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_double_click(Editor&, const ShapeRecord&) const {
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_click(ShapeContext&, const ShapeRecord&) const { return std::nullopt; }
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_double_click(ShapeContext&, const ShapeRecord&) const {
     return std::nullopt;
   }
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_double_click_handle(Editor&, const ShapeRecord&,
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_double_click_handle(ShapeContext&, const ShapeRecord&,
                                                                           const ShapeHandle&) const {
     return std::nullopt;
   }
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_double_click_edge(Editor&, const ShapeRecord&) const {
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_double_click_edge(ShapeContext&, const ShapeRecord&) const {
     return std::nullopt;
   }
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_double_click_corner(Editor&, const ShapeRecord&) const {
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_double_click_corner(ShapeContext&, const ShapeRecord&) const {
     return std::nullopt;
   }
-  virtual void on_edit_start(Editor&, const ShapeRecord&) const {}
+  virtual void on_edit_start(ShapeContext&, const ShapeRecord&) const {}
   // Called when editing of the shape ends (the shape as it is then).
-  virtual void on_edit_end(Editor&, const ShapeRecord&) const {}
+  virtual void on_edit_end(ShapeContext&, const ShapeRecord&) const {}
   // Fonts finished loading: anything measured with a fallback font is stale.
   virtual void on_fonts_loaded() const {}
 
   // --- the select tool's drags: `initial` is the shape when the drag began,
   // `current` as it is now; each may return the shape changed. ----------------
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_translate_start(Editor&, const ShapeRecord&) const {
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_translate_start(ShapeContext&, const ShapeRecord&) const {
     return std::nullopt;
   }
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_translate(Editor&, const ShapeRecord& /*initial*/,
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_translate(ShapeContext&, const ShapeRecord& /*initial*/,
                                                                 const ShapeRecord& /*current*/) const {
     return std::nullopt;
   }
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_translate_end(Editor&, const ShapeRecord& /*initial*/,
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_translate_end(ShapeContext&, const ShapeRecord& /*initial*/,
                                                                     const ShapeRecord& /*current*/) const {
     return std::nullopt;
   }
-  virtual void on_translate_cancel(Editor&, const ShapeRecord& /*initial*/, const ShapeRecord& /*current*/) const {}
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_resize_start(Editor&, const ShapeRecord&) const {
+  virtual void on_translate_cancel(ShapeContext&, const ShapeRecord& /*initial*/, const ShapeRecord& /*current*/) const {}
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_resize_start(ShapeContext&, const ShapeRecord&) const {
     return std::nullopt;
   }
   // The shape resized from `initial`; nullopt when the type cannot be
   // resized (it then only moves with the resize).
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_resize(Editor&, const ShapeRecord& /*initial*/,
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_resize(ShapeContext&, const ShapeRecord& /*initial*/,
                                                              const ResizeInfo&) const {
     return std::nullopt;
   }
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_resize_end(Editor&, const ShapeRecord& /*initial*/,
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_resize_end(ShapeContext&, const ShapeRecord& /*initial*/,
                                                                  const ShapeRecord& /*current*/) const {
     return std::nullopt;
   }
-  virtual void on_resize_cancel(Editor&, const ShapeRecord& /*initial*/, const ShapeRecord& /*current*/) const {}
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_rotate_start(Editor&, const ShapeRecord&) const {
+  virtual void on_resize_cancel(ShapeContext&, const ShapeRecord& /*initial*/, const ShapeRecord& /*current*/) const {}
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_rotate_start(ShapeContext&, const ShapeRecord&) const {
     return std::nullopt;
   }
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_rotate(Editor&, const ShapeRecord& /*initial*/,
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_rotate(ShapeContext&, const ShapeRecord& /*initial*/,
                                                              const ShapeRecord& /*current*/) const {
     return std::nullopt;
   }
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_rotate_end(Editor&, const ShapeRecord& /*initial*/,
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_rotate_end(ShapeContext&, const ShapeRecord& /*initial*/,
                                                                  const ShapeRecord& /*current*/) const {
     return std::nullopt;
   }
-  virtual void on_rotate_cancel(Editor&, const ShapeRecord& /*initial*/, const ShapeRecord& /*current*/) const {}
+  virtual void on_rotate_cancel(ShapeContext&, const ShapeRecord& /*initial*/, const ShapeRecord& /*current*/) const {}
 
   // --- shapes dragged onto this one (frames take them in) ------------------------
-  virtual void on_drag_shapes_in(Editor&, const ShapeRecord&, const DraggedShapes&) const {}
-  virtual void on_drag_shapes_over(Editor&, const ShapeRecord&, const DraggedShapes&) const {}
-  virtual void on_drag_shapes_out(Editor&, const ShapeRecord&, const DraggedShapes&) const {}
-  virtual void on_drop_shapes_over(Editor&, const ShapeRecord&, const DraggedShapes&) const {}
+  virtual void on_drag_shapes_in(ShapeContext&, const ShapeRecord&, const DraggedShapes&) const {}
+  virtual void on_drag_shapes_over(ShapeContext&, const ShapeRecord&, const DraggedShapes&) const {}
+  virtual void on_drag_shapes_out(ShapeContext&, const ShapeRecord&, const DraggedShapes&) const {}
+  virtual void on_drop_shapes_over(ShapeContext&, const ShapeRecord&, const DraggedShapes&) const {}
 
   // --- bindings: this shape is bound to `target` ---------------------------------
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_bound_shape_changed(Editor&, const ShapeRecord& /*shape*/,
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_bound_shape_changed(ShapeContext&, const ShapeRecord& /*shape*/,
                                                                           const ShapeRecord& /*target*/) const {
     return std::nullopt;
   }
-  [[nodiscard]] virtual std::optional<ShapeRecord> on_bound_shape_deleted(Editor&, const ShapeRecord& /*shape*/,
+  [[nodiscard]] virtual std::optional<ShapeRecord> on_bound_shape_deleted(ShapeContext&, const ShapeRecord& /*shape*/,
                                                                           const ShapeRecord& /*target*/) const {
     return std::nullopt;
   }
@@ -299,20 +318,25 @@ class ShapeUtil {
   // A shape (as {"type", "props"} JSON) showing the asset, when the type shows
   // assets of its kind.
   [[nodiscard]] virtual std::optional<Json> create_shape_for_asset(const AssetRecord&) const { return std::nullopt; }
+  // The asset the shape shows unchanged (uncropped, unmirrored, a still
+  // raster every canvas draws exactly as the document would), if any.
+  [[nodiscard]] virtual std::optional<PlainPicture> get_plain_picture(ShapeContext&, const ShapeRecord&) const {
+    return std::nullopt;
+  }
 
   // --- drawing -------------------------------------------------------------------------
   // Nothing to draw (an empty text that is not being edited) answers nullopt.
-  [[nodiscard]] virtual std::optional<ShapeSvg> to_svg(Editor&, const ShapeRecord&, const SvgRenderContext&) const {
+  [[nodiscard]] virtual std::optional<ShapeSvg> to_svg(ShapeContext&, const ShapeRecord&, const SvgRenderContext&) const {
     return std::nullopt;
   }
   // Drawn below every foreground layer (a frame's fill).
-  [[nodiscard]] virtual std::optional<std::string> to_background_svg(Editor&, const ShapeRecord&,
+  [[nodiscard]] virtual std::optional<std::string> to_background_svg(ShapeContext&, const ShapeRecord&,
                                                                      const SvgRenderContext&) const {
     return std::nullopt;
   }
   // The selection and hover outline's path data at `zoom`; nullopt draws the
   // geometry's bounds.
-  [[nodiscard]] virtual std::optional<std::string> get_indicator_path(Editor&, const ShapeRecord&, double /*zoom*/) const {
+  [[nodiscard]] virtual std::optional<std::string> get_indicator_path(ShapeContext&, const ShapeRecord&, double /*zoom*/) const {
     return std::nullopt;
   }
 };

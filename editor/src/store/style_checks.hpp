@@ -13,11 +13,6 @@ namespace penvas {
 
 [[nodiscard]] Problem check_style_value(std::string_view style_id, std::string_view value);
 
-// The style props that shapes of `shape_type` declare (empty for frames, images, ...).
-[[nodiscard]] inline std::span<const style::StyleProp> style_props_for(std::string_view shape_type) {
-  return style::style_props_of(shape_type);
-}
-
 namespace check {
 template <const std::string_view& StyleId>
 Problem style(const std::string& value) {

@@ -35,10 +35,10 @@ nlohmann::json SharedStyles::to_json() const {
   return json;
 }
 
-ShapeStyleValues style_values_of(std::string_view shape_type, const nlohmann::json& props) {
+ShapeStyleValues style_values_of(std::span<const style::StyleProp> style_props, const nlohmann::json& props) {
   ShapeStyleValues values;
   if (!props.is_object()) return values;
-  for (const auto& prop : style::style_props_of(shape_type)) {
+  for (const auto& prop : style_props) {
     const auto it = props.find(prop.key);
     if (it == props.end() || !it->is_string()) continue;
     values.push_back({prop.property, it->get<std::string>()});
@@ -54,10 +54,10 @@ SharedStyles shared_styles_of(std::span<const ShapeStyleValues> shapes) {
   return shared;
 }
 
-SharedStyles shared_styles_for_next_shape(std::string_view shape_type,
+SharedStyles shared_styles_for_next_shape(std::span<const style::StyleProp> style_props,
                                           const NextShapeStyles& next) {
   SharedStyles shared;
-  for (const auto& prop : style::style_props_of(shape_type)) {
+  for (const auto& prop : style_props) {
     shared.add(prop.property, next.get(prop.property));
   }
   return shared;

@@ -53,17 +53,17 @@ struct StyleEntry {
 };
 using ShapeStyleValues = std::vector<StyleEntry>;
 
-// Reads the style props of a `shape_type` shape out of its props object; props
-// that are missing or not strings are skipped.
-[[nodiscard]] ShapeStyleValues style_values_of(std::string_view shape_type,
+// Reads a shape's styles (its type's style props) out of its props object;
+// props that are missing or not strings are skipped.
+[[nodiscard]] ShapeStyleValues style_values_of(std::span<const style::StyleProp> style_props,
                                                const nlohmann::json& props);
 
 // Over a selection's leaf shapes (groups already walked into).
 [[nodiscard]] SharedStyles shared_styles_of(std::span<const ShapeStyleValues> shapes);
 
-// When nothing is selected and the current tool creates `shape_type`: that
-// type's styles with their values for next shapes.
-[[nodiscard]] SharedStyles shared_styles_for_next_shape(std::string_view shape_type,
+// When nothing is selected and the current tool creates a shape: the styles
+// its type has (its style props) with their values for next shapes.
+[[nodiscard]] SharedStyles shared_styles_for_next_shape(std::span<const style::StyleProp> style_props,
                                                         const NextShapeStyles& next);
 
 struct SharedOpacity {

@@ -44,39 +44,6 @@ const PropertyInfo& info_of(Property property) noexcept {
   return properties[static_cast<std::size_t>(property)];
 }
 
-using P = Property;
-constexpr std::array<StyleProp, 4> draw_props{{
-    {"color", P::color}, {"fill", P::fill}, {"dash", P::dash}, {"size", P::size}}};
-constexpr std::array<StyleProp, 2> highlight_props{{{"color", P::color}, {"size", P::size}}};
-constexpr std::array<StyleProp, 4> text_props{{
-    {"color", P::color}, {"size", P::size}, {"font", P::font}, {"textAlign", P::text_align}}};
-constexpr std::array<StyleProp, 9> arrow_props{{{"kind", P::arrow_kind},
-                                                 {"labelColor", P::label_color},
-                                                 {"color", P::color},
-                                                 {"fill", P::fill},
-                                                 {"dash", P::dash},
-                                                 {"size", P::size},
-                                                 {"arrowheadStart", P::arrowhead_start},
-                                                 {"arrowheadEnd", P::arrowhead_end},
-                                                 {"font", P::font}}};
-constexpr std::array<StyleProp, 9> geo_props{{{"geo", P::geo},
-                                               {"dash", P::dash},
-                                               {"labelColor", P::label_color},
-                                               {"color", P::color},
-                                               {"fill", P::fill},
-                                               {"size", P::size},
-                                               {"font", P::font},
-                                               {"align", P::horizontal_align},
-                                               {"verticalAlign", P::vertical_align}}};
-constexpr std::array<StyleProp, 4> line_props{{
-    {"color", P::color}, {"dash", P::dash}, {"size", P::size}, {"spline", P::spline}}};
-constexpr std::array<StyleProp, 6> note_props{{{"color", P::color},
-                                                {"labelColor", P::label_color},
-                                                {"size", P::size},
-                                                {"font", P::font},
-                                                {"align", P::horizontal_align},
-                                                {"verticalAlign", P::vertical_align}}};
-
 }  // namespace
 
 std::span<const Property> all_properties() noexcept { return property_list; }
@@ -125,20 +92,8 @@ std::optional<std::string> check_value(Property property, std::string_view value
   return expected_values_message(property, nlohmann::json(std::string(value)).dump());
 }
 
-std::span<const StyleProp> style_props_of(std::string_view shape_type) noexcept {
-  if (shape_type == "draw") return draw_props;
-  if (shape_type == "highlight") return highlight_props;
-  if (shape_type == "text") return text_props;
-  if (shape_type == "arrow") return arrow_props;
-  if (shape_type == "geo") return geo_props;
-  if (shape_type == "line") return line_props;
-  if (shape_type == "note") return note_props;
-  return {};
-}
-
-std::optional<std::string_view> prop_key_for(std::string_view shape_type,
-                                             Property property) noexcept {
-  for (const auto& prop : style_props_of(shape_type)) {
+std::optional<std::string_view> prop_key_in(std::span<const StyleProp> style_props, Property property) noexcept {
+  for (const auto& prop : style_props) {
     if (prop.property == property) return prop.key;
   }
   return std::nullopt;

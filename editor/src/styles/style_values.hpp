@@ -171,16 +171,15 @@ inline constexpr Spline default_spline = Spline::line;
 [[nodiscard]] std::string expected_values_message(Property property, std::string_view got);
 [[nodiscard]] std::optional<std::string> check_value(Property property, std::string_view value);
 
-// Which props of a shape type hold styles, in the order the type declares
-// them (a geo shape's `align` holds penvas:horizontalAlign, an arrow's `kind`
-// penvas:arrowKind). Empty for types without styles and for unknown types.
+// A shape prop that holds a style (a geo shape's `align` holds
+// penvas:horizontalAlign, an arrow's `kind` penvas:arrowKind). Each shape
+// type's util lists its own.
 struct StyleProp {
   std::string_view key;
   Property property;
 };
-[[nodiscard]] std::span<const StyleProp> style_props_of(std::string_view shape_type) noexcept;
-// The prop key under which `shape_type` holds `property`, if it has it.
-[[nodiscard]] std::optional<std::string_view> prop_key_for(std::string_view shape_type,
-                                                           Property property) noexcept;
+// The prop key under which a type with these style props holds `property`.
+[[nodiscard]] std::optional<std::string_view> prop_key_in(std::span<const StyleProp> style_props,
+                                                          Property property) noexcept;
 
 }  // namespace penvas::style

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "support/editor_fixture.hpp"
+#include "builtin/builtin_parts.hpp"
 #include "support/screenshot_import.hpp"
 
 namespace penvas {
@@ -35,13 +36,13 @@ TEST_F(Snapshots, RoundTripIntoANewEditorGivesTheSameSnapshot) {
 
   testing::FakeHost other_host(99);
   other_host.storage = host.storage;  // same user preferences
-  Editor copy(other_host, EditorOptions{snapshot});
+  Editor copy(other_host, builtin_parts(), EditorOptions{snapshot});
   EXPECT_EQ(copy.get_snapshot(), snapshot);
   EXPECT_TRUE(copy.get_instance_state().isGridMode) << "creating from a snapshot overwrites the session flags";
   EXPECT_FALSE(copy.can_undo());
   EXPECT_EQ(copy.get_current_page_shape_ids(), editor.get_current_page_shape_ids());
 
-  Editor plain(other_host);
+  Editor plain(other_host, builtin_parts());
   plain.load_snapshot(snapshot);
   EXPECT_FALSE(plain.get_instance_state().isGridMode) << "without the overwrite the editor keeps its own flags";
   EXPECT_EQ(plain.get_selected_shape_ids(), std::vector<std::string>{"shape:box"});

@@ -1,6 +1,7 @@
 // Snapshots read straight from their text must load exactly what the tree
 // reader loads, and fail exactly as it fails.
 #include "editor/shape_index.hpp"
+#include "builtin/builtin_parts.hpp"
 #include "store/json_scan.hpp"
 #include "store/snapshot_text.hpp"
 #include "support/editor_fixture.hpp"
@@ -17,7 +18,7 @@ using SnapshotText = testing::EditorTest;
 // editor that already holds a shape; answers the error or the snapshot after.
 std::string load_outcome(const std::string& text, bool through_tree) {
   testing::FakeHost host(7);
-  Editor editor(host);
+  Editor editor(host, builtin_parts());
   ShapePartial old;
   old.id = "shape:old";
   old.type = "geo";
@@ -65,14 +66,14 @@ TEST_F(SnapshotText, EveryKindOfRecordLoadsAsFromTheTreeInAnyKeyOrderAndLayout) 
 
   testing::FakeHost tree_host(3);
   tree_host.storage = host.storage;
-  const Editor from_tree(tree_host, EditorOptions{snapshot});
+  const Editor from_tree(tree_host, builtin_parts(), EditorOptions{snapshot});
   for (const std::string& text : {editor.get_snapshot_text(), snapshot.dump(), snapshot.dump(2)}) {
     ASSERT_TRUE(decode_snapshot_text(text)) << "read without the tree:\n" << text.substr(0, 200);
     testing::FakeHost text_host(3);
     text_host.storage = host.storage;
     EditorOptions options;
     options.snapshot_text = text;
-    const Editor from_text(text_host, std::move(options));
+    const Editor from_text(text_host, builtin_parts(), std::move(options));
     EXPECT_EQ(from_text.get_snapshot(), from_tree.get_snapshot());
     for (const auto& id : from_tree.get_current_page_shape_ids()) {
       EXPECT_EQ(from_text.get_sorted_child_ids_for_parent(id), from_tree.get_sorted_child_ids_for_parent(id));

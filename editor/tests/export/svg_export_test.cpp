@@ -18,7 +18,7 @@ using ::testing::Not;
 class MarkerUtil : public ShapeUtil {
  public:
   explicit MarkerUtil(std::vector<std::string> fonts = {}) : fonts_(std::move(fonts)) {}
-  [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor&, const ShapeRecord& shape,
+  [[nodiscard]] std::optional<ShapeSvg> to_svg(ShapeContext&, const ShapeRecord& shape,
                                                const SvgRenderContext& context) const override {
     if (!context.for_export) return std::nullopt;
     ShapeSvg svg;
@@ -38,7 +38,7 @@ class MarkerFrameUtil : public MarkerUtil {
   [[nodiscard]] bool is_frame_like(const ShapeRecord&) const override { return true; }
   [[nodiscard]] bool provides_background_for_children(const ShapeRecord&) const override { return true; }
   [[nodiscard]] bool is_export_bounds_container(const ShapeRecord&) const override { return true; }
-  [[nodiscard]] std::optional<std::vector<Vec2>> get_clip_path(Editor&, const ShapeRecord& shape) const override {
+  [[nodiscard]] std::optional<std::vector<Vec2>> get_clip_path(ShapeContext&, const ShapeRecord& shape) const override {
     const auto& props = std::get<FrameProps>(shape.props);
     return std::vector<Vec2>{{0, 0}, {props.w, 0}, {props.w, props.h}, {0, props.h}};
   }
@@ -46,7 +46,7 @@ class MarkerFrameUtil : public MarkerUtil {
 
 class ThrowingUtil : public ShapeUtil {
  public:
-  [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor&, const ShapeRecord&,
+  [[nodiscard]] std::optional<ShapeSvg> to_svg(ShapeContext&, const ShapeRecord&,
                                                const SvgRenderContext&) const override {
     throw std::runtime_error("broken drawing");
   }

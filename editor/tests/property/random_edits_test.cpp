@@ -5,6 +5,7 @@
 // at the end the history must walk back to the first document and forward to
 // the last. A failure names its seed: MARKLEAF_PROPERTY_SEED=<seed> replays
 // that sequence alone, and MARKLEAF_PROPERTY_STEPS=<n> only its first n steps.
+#include "builtin/builtin_parts.hpp"
 #include "support/fake_host.hpp"
 #include "support/store_invariants.hpp"
 
@@ -30,7 +31,7 @@ const char* const kTypes[] = {"geo", "text", "note", "arrow", "line", "draw", "f
 
 class RandomEdits {
  public:
-  explicit RandomEdits(std::uint64_t seed) : host_(seed), editor_(host_), random_(seed) {}
+  explicit RandomEdits(std::uint64_t seed) : host_(seed), editor_(host_, builtin_parts()), random_(seed) {}
 
   // Runs the steps; the text of the first broken rule, or "" when all held.
   std::string run(int steps) {

@@ -1,4 +1,5 @@
 #include "shapes/builtin_shapes.hpp"
+#include "builtin/builtin_parts.hpp"
 #include "shapes/draw/draw_util.hpp"
 #include "shapes/draw/encoding.hpp"
 #include "shapes/draw/interpolation.hpp"
@@ -14,7 +15,7 @@ const Json kPageWidths = Json::parse(R"({"draw": {"strokeWidth": {"s": 2, "m": 7
 class DrawShapeTest : public ::testing::Test {
  protected:
   FakeHost host;
-  Editor editor{host, EditorOptions{std::nullopt, kPageWidths}};
+  Editor editor{host, builtin_parts(), EditorOptions{std::nullopt, kPageWidths}};
 
   void create(const std::string& id, std::vector<InkPoint> points, Json props = Json::object()) {
     ShapePartial p;
@@ -53,7 +54,7 @@ TEST_F(DrawShapeTest, ThePagesCustomWidthsWinOverTheThemes) {
   EXPECT_EQ(attr(out->markup, "stroke-width"), "21") << "(width + 1) x scale";
 
   FakeHost other_host;
-  Editor plain{other_host};
+  Editor plain{other_host, builtin_parts()};
   EXPECT_EQ(dynamic_cast<const DrawShapeUtil&>(plain.shape_utils().of("draw"))
                 .display_values(*editor.get_shape("shape:a"), false)
                 .number("strokeWidth"),

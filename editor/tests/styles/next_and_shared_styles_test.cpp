@@ -1,3 +1,5 @@
+#include "shapes/builtin_shapes.hpp"
+#include "shapes/shape_util.hpp"
 #include "styles/next_shape_styles.hpp"
 #include "styles/shared_styles.hpp"
 
@@ -11,6 +13,16 @@ namespace penvas {
 namespace {
 
 using style::Property;
+
+// Each shape type's style props, as its util declares them.
+std::span<const style::StyleProp> props_of(std::string_view type) {
+  static const ShapeUtils utils = [] {
+    ShapeUtils built;
+    register_builtin_shapes(built);
+    return built;
+  }();
+  return utils.of(type).get_style_props();
+}
 
 TEST(StyleNextShapes, DefaultsUntilSetAndRejectsBadValues) {
   NextShapeStyles next;
@@ -51,9 +63,9 @@ TEST(StyleShared, SelectionTurnsMixedAtFirstDifference) {
                                   {"size", "xl"}, {"segments", nlohmann::json::array()}};
   const nlohmann::json blue_stroke{{"color", "blue"}, {"fill", "none"}, {"dash", "draw"},
                                    {"size", "xl"}};
-  const std::vector<ShapeStyleValues> shapes{style_values_of("draw", red_stroke),
-                                             style_values_of("draw", blue_stroke),
-                                             style_values_of("draw", red_stroke)};
+  const std::vector<ShapeStyleValues> shapes{style_values_of(props_of("draw"), red_stroke),
+                                             style_values_of(props_of("draw"), blue_stroke),
+                                             style_values_of(props_of("draw"), red_stroke)};
   const auto shared = shared_styles_of(shapes);
   EXPECT_EQ(shared.get(Property::color), (SharedStyle{SharedKind::mixed, {}}));
   EXPECT_EQ(shared.get(Property::size), (SharedStyle{SharedKind::shared, "xl"}));
@@ -65,9 +77,9 @@ TEST(StyleShared, SelectionTurnsMixedAtFirstDifference) {
 
 TEST(StyleShared, ShapesWithoutAStyleDoNotMakeItMixed) {
   const std::vector<ShapeStyleValues> shapes{
-      style_values_of("draw", {{"color", "red"}, {"size", "s"}}),
-      style_values_of("image", {{"w", 10}, {"h", 10}}),
-      style_values_of("text", {{"color", "red"}, {"size", "m"}, {"font", "mono"}}),
+      style_values_of(props_of("draw"), {{"color", "red"}, {"size", "s"}}),
+      style_values_of(props_of("image"), {{"w", 10}, {"h", 10}}),
+      style_values_of(props_of("text"), {{"color", "red"}, {"size", "m"}, {"font", "mono"}}),
   };
   const auto shared = shared_styles_of(shapes);
   EXPECT_EQ(shared.get(Property::color), (SharedStyle{SharedKind::shared, "red"}));
@@ -79,11 +91,11 @@ TEST(StyleShared, ShapesWithoutAStyleDoNotMakeItMixed) {
 TEST(StyleShared, NextShapeStylesOfTheToolsShapeType) {
   NextShapeStyles next;
   next.set(Property::color, "orange");
-  const auto arrow = shared_styles_for_next_shape("arrow", next);
+  const auto arrow = shared_styles_for_next_shape(props_of("arrow"), next);
   EXPECT_EQ(arrow.get(Property::color), (SharedStyle{SharedKind::shared, "orange"}));
   EXPECT_EQ(arrow.get(Property::arrowhead_end), (SharedStyle{SharedKind::shared, "arrow"}));
   EXPECT_EQ(arrow.get(Property::geo), std::nullopt);
-  EXPECT_TRUE(shared_styles_for_next_shape("frame", next).empty());
+  EXPECT_TRUE(shared_styles_for_next_shape(props_of("frame"), next).empty());
 }
 
 TEST(StyleShared, Opacity) {

@@ -1,4 +1,6 @@
 #include "styles/style_values.hpp"
+#include "shapes/builtin_shapes.hpp"
+#include "shapes/shape_util.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,15 +67,16 @@ TEST(StyleValues, CheckValueWritesTheValidatorMessage) {
 }
 
 TEST(StyleValues, ShapeTypesDeclareTheirStyleProps) {
-  EXPECT_EQ(style_props_of("draw").size(), 4U);
-  EXPECT_EQ(style_props_of("arrow").size(), 9U);
-  EXPECT_EQ(style_props_of("geo").size(), 9U);
-  EXPECT_TRUE(style_props_of("image").empty());
-  EXPECT_TRUE(style_props_of("nonsense").empty());
-  EXPECT_EQ(prop_key_for("geo", Property::horizontal_align), "align");
-  EXPECT_EQ(prop_key_for("arrow", Property::arrow_kind), "kind");
-  EXPECT_EQ(prop_key_for("text", Property::text_align), "textAlign");
-  EXPECT_EQ(prop_key_for("highlight", Property::fill), std::nullopt);
+  ShapeUtils utils;
+  register_builtin_shapes(utils);
+  EXPECT_EQ(utils.of("draw").get_style_props().size(), 4U);
+  EXPECT_EQ(utils.of("arrow").get_style_props().size(), 9U);
+  EXPECT_EQ(utils.of("geo").get_style_props().size(), 9U);
+  EXPECT_TRUE(utils.of("image").get_style_props().empty());
+  EXPECT_EQ(prop_key_in(utils.of("geo").get_style_props(), Property::horizontal_align), "align");
+  EXPECT_EQ(prop_key_in(utils.of("arrow").get_style_props(), Property::arrow_kind), "kind");
+  EXPECT_EQ(prop_key_in(utils.of("text").get_style_props(), Property::text_align), "textAlign");
+  EXPECT_EQ(prop_key_in(utils.of("draw").get_style_props(), Property::font), std::nullopt);
 }
 
 }  // namespace

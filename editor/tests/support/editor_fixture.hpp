@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builtin/builtin_parts.hpp"
 #include "editor/editor.hpp"
 #include "support/fake_host.hpp"
 
@@ -11,7 +12,7 @@ namespace penvas::testing {
 class EditorTest : public ::testing::Test {
  protected:
   FakeHost host;
-  Editor editor{host};
+  Editor editor{host, builtin_parts()};
 
   static ShapePartial geo(std::string id, double x = 0, double y = 0) {
     ShapePartial p;

@@ -8,12 +8,12 @@ namespace {
 class NotingTextUtil : public ShapeUtil {
  public:
   explicit NotingTextUtil(std::vector<std::string>& ended) : ended_(ended) {}
-  GeometryPtr get_geometry(Editor&, const ShapeRecord& shape) const override {
+  GeometryPtr get_geometry(ShapeContext&, const ShapeRecord& shape) const override {
     const auto& props = std::get<TextProps>(shape.props);
     return std::make_shared<Rectangle2d>(Rect2d{0, 0, props.w * props.scale, 40}, true);
   }
   bool can_edit(const ShapeRecord&) const override { return true; }
-  void on_edit_end(Editor&, const ShapeRecord& shape) const override { ended_.push_back(shape.id); }
+  void on_edit_end(ShapeContext&, const ShapeRecord& shape) const override { ended_.push_back(shape.id); }
 
  private:
   std::vector<std::string>& ended_;

@@ -18,30 +18,36 @@ namespace {
 
 Vec2 vec(PagePoint p) { return {p.x, p.y}; }
 
+// The records an arrow binding starts from are the shapes with arrow props.
+bool is_arrow(const ShapeRecord* shape) { return shape != nullptr && std::holds_alternative<ArrowProps>(shape->props); }
+
 }  // namespace
 
 namespace {
 
 // By editor: the editor's header stays as it is, and everything that
 // includes it need not know of bindings.
-std::unordered_map<const Editor*, std::unique_ptr<ArrowBindings>>& attached() {
-  static std::unordered_map<const Editor*, std::unique_ptr<ArrowBindings>> by_editor;
+// Keyed by the editor's shape context, the view the arrow utils hold.
+std::unordered_map<const ShapeContext*, std::unique_ptr<ArrowBindings>>& attached() {
+  static std::unordered_map<const ShapeContext*, std::unique_ptr<ArrowBindings>> by_editor;
   return by_editor;
 }
 
 }  // namespace
 
-void attach_arrow_bindings(Editor& editor) { attached()[&editor] = std::make_unique<ArrowBindings>(editor); }
+void attach_arrow_bindings(Editor& editor) {
+  attached()[static_cast<const ShapeContext*>(&editor)] = std::make_unique<ArrowBindings>(editor);
+}
 
-void detach_arrow_bindings(const Editor& editor) { attached().erase(&editor); }
+void detach_arrow_bindings(const Editor& editor) { attached().erase(static_cast<const ShapeContext*>(&editor)); }
 
-ArrowBindings& arrow_bindings(Editor& editor) {
+ArrowBindings& arrow_bindings(ShapeContext& editor) {
   const auto found = attached().find(&editor);
   if (found == attached().end()) throw std::logic_error("the editor has no arrow bindings");
   return *found->second;
 }
 
-ArrowWorld& arrow_world(Editor& editor) { return arrow_bindings(editor); }
+ArrowWorld& arrow_world(ShapeContext& editor) { return arrow_bindings(editor); }
 
 ArrowBindings::ArrowBindings(Editor& editor) : editor_(editor) { register_side_effects(); }
 
@@ -177,7 +183,7 @@ void ArrowBindings::register_side_effects() {
   effects.of("shape").after_change.push_back([this](const RecordPtr& before, const RecordPtr& after, ChangeSource) {
     const auto* old_shape = as<ShapeRecord>(before);
     const auto* new_shape = as<ShapeRecord>(after);
-    if (new_shape->type() == "arrow") {
+    if (is_arrow(new_shape)) {
       if (old_shape->parentId != new_shape->parentId) touched_arrows_.insert(new_shape->id);
       return;
     }
@@ -206,13 +212,13 @@ void ArrowBindings::register_side_effects() {
 
 void ArrowBindings::refresh_arrow(const std::string& arrow_id) {
   const ShapeRecord* arrow = editor_.get_shape(arrow_id);
-  if (arrow == nullptr || arrow->type() != "arrow") return;
+  if (!is_arrow(arrow)) return;
   if (auto next = arrow_with_current_ends(editor_, *arrow)) editor_.store().put({std::move(*next)});
 }
 
 void ArrowBindings::tidy(const std::string& arrow_id) {
   const ShapeRecord* arrow = editor_.get_shape(arrow_id);
-  if (arrow == nullptr || arrow->type() != "arrow") return;
+  if (!is_arrow(arrow)) return;
   const std::string* page = editor_.shape_index().page_of(arrow_id);
   std::vector<std::string> doomed;
   std::vector<const ShapeRecord*> targets;
@@ -230,7 +236,7 @@ void ArrowBindings::tidy(const std::string& arrow_id) {
     const std::string* target_page = target ? editor_.shape_index().page_of(target->id) : nullptr;
     bool& seen = binding->props.terminal == "start" ? seen_start : seen_end;
     if (target == nullptr || target_page == nullptr || page == nullptr || *target_page != *page || seen ||
-        target->type() == "arrow") {
+        !editor_.shape_utils().of(target->type()).can_bind(*target, "arrow")) {
       doomed.push_back(binding->id);
       continue;
     }
@@ -291,7 +297,7 @@ void ArrowBindings::restack(const ShapeRecord& arrow, const std::vector<const Sh
     for (const auto& [index, id] : editor_.shape_index().children_of(parent)) {
       if (index <= highest || index >= arrow.index) continue;
       const ShapeRecord* between = editor_.get_shape(id);
-      if (between != nullptr && between->type() != "arrow") clear = false;
+      if (between != nullptr && !is_arrow(between)) clear = false;
     }
     if (clear) return;
   }

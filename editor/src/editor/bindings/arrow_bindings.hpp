@@ -55,6 +55,6 @@ class ArrowBindings final : public ArrowWorld {
 void attach_arrow_bindings(Editor& editor);
 void detach_arrow_bindings(const Editor& editor);
 // The editor's arrow bindings; the editor must have them attached.
-[[nodiscard]] ArrowBindings& arrow_bindings(Editor& editor);
+[[nodiscard]] ArrowBindings& arrow_bindings(ShapeContext& editor);
 
 }  // namespace penvas

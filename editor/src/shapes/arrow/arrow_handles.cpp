@@ -19,7 +19,7 @@ bool is_selected_bound(ArrowWorld& world, const ArrowEnd& end) {
 
 }  // namespace
 
-std::vector<ShapeHandle> ArrowShapeUtil::get_handles(Editor& editor, const ShapeRecord& shape) const {
+std::vector<ShapeHandle> ArrowShapeUtil::get_handles(ShapeContext& editor, const ShapeRecord& shape) const {
   ArrowWorld& world = arrow_world(editor);
   const ArrowProps& props = arrow_props(shape);
   const ArrowEnds ends = resolve_arrow_ends(world, shape);
@@ -39,7 +39,7 @@ std::vector<ShapeHandle> ArrowShapeUtil::get_handles(Editor& editor, const Shape
   return handles;
 }
 
-std::optional<ShapeRecord> ArrowShapeUtil::on_handle_drag(Editor& editor, const ShapeRecord& shape,
+std::optional<ShapeRecord> ArrowShapeUtil::on_handle_drag(ShapeContext& editor, const ShapeRecord& shape,
                                                           const HandleDrag& drag) const {
   ArrowWorld& world = arrow_world(editor);
   const std::string& id = drag.handle.id;
@@ -67,7 +67,7 @@ std::optional<ShapeRecord> ArrowShapeUtil::on_handle_drag(Editor& editor, const 
   return next;
 }
 
-std::optional<ShapeRecord> ArrowShapeUtil::on_double_click_handle(Editor&, const ShapeRecord& shape,
+std::optional<ShapeRecord> ArrowShapeUtil::on_double_click_handle(ShapeContext&, const ShapeRecord& shape,
                                                                   const ShapeHandle& handle) const {
   if (handle.id != "start" && handle.id != "end") return std::nullopt;
   ShapeRecord next = shape;
@@ -77,7 +77,7 @@ std::optional<ShapeRecord> ArrowShapeUtil::on_double_click_handle(Editor&, const
   return next;
 }
 
-std::optional<ShapeRecord> ArrowShapeUtil::on_translate_start(Editor& editor, const ShapeRecord& shape) const {
+std::optional<ShapeRecord> ArrowShapeUtil::on_translate_start(ShapeContext& editor, const ShapeRecord& shape) const {
   ArrowWorld& world = arrow_world(editor);
   translating_.erase(shape.id);
   if (translating_.size() > 256) translating_.clear();
@@ -107,7 +107,7 @@ std::optional<ShapeRecord> ArrowShapeUtil::on_translate_start(Editor& editor, co
   return std::nullopt;
 }
 
-std::optional<ShapeRecord> ArrowShapeUtil::on_translate(Editor& editor, const ShapeRecord& initial,
+std::optional<ShapeRecord> ArrowShapeUtil::on_translate(ShapeContext& editor, const ShapeRecord& initial,
                                                         const ShapeRecord& current) const {
   const auto found = translating_.find(current.id);
   if (found == translating_.end()) return std::nullopt;
@@ -134,7 +134,7 @@ std::optional<ShapeRecord> ArrowShapeUtil::on_translate(Editor& editor, const Sh
   return arrow_with_current_ends(editor, current);
 }
 
-std::optional<ShapeRecord> ArrowShapeUtil::on_resize(Editor& editor, const ShapeRecord& initial,
+std::optional<ShapeRecord> ArrowShapeUtil::on_resize(ShapeContext& editor, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const {
   ArrowWorld& world = arrow_world(editor);
   ShapeRecord next = initial;
@@ -159,7 +159,7 @@ std::optional<ShapeRecord> ArrowShapeUtil::on_resize(Editor& editor, const Shape
   return next;
 }
 
-std::optional<ShapeRecord> ArrowShapeUtil::on_resize_start(Editor& editor, const ShapeRecord& shape) const {
+std::optional<ShapeRecord> ArrowShapeUtil::on_resize_start(ShapeContext& editor, const ShapeRecord& shape) const {
   ArrowWorld& world = arrow_world(editor);
   std::vector<BindingRecord> bindings;
   for (const char* terminal : {"start", "end"}) {

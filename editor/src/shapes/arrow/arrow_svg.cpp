@@ -85,7 +85,7 @@ struct ArrowDrawing {
   double sw = 2;
 };
 
-ArrowDrawing layout(Editor& editor, const ShapeRecord& shape, double stroke_width) {
+ArrowDrawing layout(ShapeContext& editor, const ShapeRecord& shape, double stroke_width) {
   ArrowWorld& world = arrow_world(editor);
   const ArrowProps& props = arrow_props(shape);
   ArrowDrawing out;
@@ -99,7 +99,7 @@ ArrowDrawing layout(Editor& editor, const ShapeRecord& shape, double stroke_widt
 
 }  // namespace
 
-std::optional<ShapeSvg> ArrowShapeUtil::to_svg(Editor& editor, const ShapeRecord& shape,
+std::optional<ShapeSvg> ArrowShapeUtil::to_svg(ShapeContext& editor, const ShapeRecord& shape,
                                                const SvgRenderContext& context) const {
   if (!std::holds_alternative<ArrowProps>(shape.props)) return std::nullopt;
   const ArrowProps& props = arrow_props(shape);
@@ -149,7 +149,7 @@ std::optional<ShapeSvg> ArrowShapeUtil::to_svg(Editor& editor, const ShapeRecord
   return svg;
 }
 
-std::optional<std::string> ArrowShapeUtil::get_indicator_path(Editor& editor, const ShapeRecord& shape,
+std::optional<std::string> ArrowShapeUtil::get_indicator_path(ShapeContext& editor, const ShapeRecord& shape,
                                                               double) const {
   const ArrowDrawing drawing = layout(editor, shape, arrow_stroke_width(arrow_props(shape)));
   if (!drawing.body.valid) return std::nullopt;

@@ -45,7 +45,7 @@ DisplayValues ArrowShapeUtil::get_default_display_values(const ShapeRecord& shap
   return values;
 }
 
-GeometryPtr ArrowShapeUtil::get_geometry(Editor& editor, const ShapeRecord& shape) const {
+GeometryPtr ArrowShapeUtil::get_geometry(ShapeContext& editor, const ShapeRecord& shape) const {
   ArrowWorld& world = arrow_world(editor);
   const ArrowEnds ends = resolve_arrow_ends(world, shape);
   const ArrowBody body = layout_arrow_body(arrow_props(shape), ends);
@@ -69,17 +69,17 @@ std::optional<std::string> ArrowShapeUtil::get_text(const ShapeRecord& shape) co
   return rich_text_to_plain_text(arrow_props(shape).richText.value);
 }
 
-std::optional<ShapeRecord> ArrowShapeUtil::on_before_update(Editor& editor, const ShapeRecord&,
+std::optional<ShapeRecord> ArrowShapeUtil::on_before_update(ShapeContext& editor, const ShapeRecord&,
                                                             const ShapeRecord& next) const {
   return arrow_with_current_ends(editor, next);
 }
 
-std::optional<ShapeRecord> ArrowShapeUtil::on_bound_shape_changed(Editor& editor, const ShapeRecord& shape,
+std::optional<ShapeRecord> ArrowShapeUtil::on_bound_shape_changed(ShapeContext& editor, const ShapeRecord& shape,
                                                                   const ShapeRecord&) const {
   return arrow_with_current_ends(editor, shape);
 }
 
-std::optional<ShapeRecord> arrow_with_current_ends(Editor& editor, const ShapeRecord& arrow) {
+std::optional<ShapeRecord> arrow_with_current_ends(ShapeContext& editor, const ShapeRecord& arrow) {
   if (!std::holds_alternative<ArrowProps>(arrow.props)) return std::nullopt;
   ArrowWorld& world = arrow_world(editor);
   const ArrowEnds ends = resolve_arrow_ends(world, arrow);
@@ -96,6 +96,12 @@ std::optional<ShapeRecord> arrow_with_current_ends(Editor& editor, const ShapeRe
   if (start_stale) next_props.start = {start.x, start.y};
   if (end_stale) next_props.end = {end.x, end.y};
   return next;
+}
+
+std::span<const style::StyleProp> ArrowShapeUtil::get_style_props() const {
+  using P = style::Property;
+  static constexpr std::array<style::StyleProp, 9> props{{{"kind", P::arrow_kind}, {"labelColor", P::label_color}, {"color", P::color}, {"fill", P::fill}, {"dash", P::dash}, {"size", P::size}, {"arrowheadStart", P::arrowhead_start}, {"arrowheadEnd", P::arrowhead_end}, {"font", P::font}}};
+  return props;
 }
 
 }  // namespace penvas

@@ -15,12 +15,13 @@ namespace penvas {
 
 class ArrowShapeUtil final : public ShapeUtil {
  public:
+  [[nodiscard]] std::span<const style::StyleProp> get_style_props() const override;
   [[nodiscard]] ShapeProps get_interpolated_props(const ShapeRecord& from, const ShapeRecord& to,
                                                   double t) const override;
   [[nodiscard]] DisplayValues get_default_display_values(const ShapeRecord& shape,
                                                          const DisplayContext& context) const override;
 
-  [[nodiscard]] GeometryPtr get_geometry(Editor& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] GeometryPtr get_geometry(ShapeContext& editor, const ShapeRecord& shape) const override;
   [[nodiscard]] bool hits_labels_first(const ShapeRecord& shape) const override;
   [[nodiscard]] std::optional<std::string> get_text(const ShapeRecord& shape) const override;
 
@@ -33,25 +34,25 @@ class ArrowShapeUtil final : public ShapeUtil {
   [[nodiscard]] bool hide_selection_bounds_bg(const ShapeRecord&) const override { return true; }
   [[nodiscard]] bool hide_selection_bounds_fg(const ShapeRecord&) const override { return true; }
 
-  [[nodiscard]] std::vector<ShapeHandle> get_handles(Editor& editor, const ShapeRecord& shape) const override;
-  [[nodiscard]] std::optional<ShapeRecord> on_handle_drag(Editor& editor, const ShapeRecord& shape,
+  [[nodiscard]] std::vector<ShapeHandle> get_handles(ShapeContext& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] std::optional<ShapeRecord> on_handle_drag(ShapeContext& editor, const ShapeRecord& shape,
                                                           const HandleDrag& drag) const override;
-  [[nodiscard]] std::optional<ShapeRecord> on_double_click_handle(Editor& editor, const ShapeRecord& shape,
+  [[nodiscard]] std::optional<ShapeRecord> on_double_click_handle(ShapeContext& editor, const ShapeRecord& shape,
                                                                   const ShapeHandle& handle) const override;
-  [[nodiscard]] std::optional<ShapeRecord> on_before_update(Editor& editor, const ShapeRecord& previous,
+  [[nodiscard]] std::optional<ShapeRecord> on_before_update(ShapeContext& editor, const ShapeRecord& previous,
                                                             const ShapeRecord& next) const override;
-  [[nodiscard]] std::optional<ShapeRecord> on_translate_start(Editor& editor, const ShapeRecord& shape) const override;
-  [[nodiscard]] std::optional<ShapeRecord> on_translate(Editor& editor, const ShapeRecord& initial,
+  [[nodiscard]] std::optional<ShapeRecord> on_translate_start(ShapeContext& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] std::optional<ShapeRecord> on_translate(ShapeContext& editor, const ShapeRecord& initial,
                                                         const ShapeRecord& current) const override;
-  [[nodiscard]] std::optional<ShapeRecord> on_resize_start(Editor& editor, const ShapeRecord& shape) const override;
-  [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
+  [[nodiscard]] std::optional<ShapeRecord> on_resize_start(ShapeContext& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] std::optional<ShapeRecord> on_resize(ShapeContext& editor, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const override;
-  [[nodiscard]] std::optional<ShapeRecord> on_bound_shape_changed(Editor& editor, const ShapeRecord& shape,
+  [[nodiscard]] std::optional<ShapeRecord> on_bound_shape_changed(ShapeContext& editor, const ShapeRecord& shape,
                                                                   const ShapeRecord& target) const override;
 
-  [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor& editor, const ShapeRecord& shape,
+  [[nodiscard]] std::optional<ShapeSvg> to_svg(ShapeContext& editor, const ShapeRecord& shape,
                                                const SvgRenderContext& context) const override;
-  [[nodiscard]] std::optional<std::string> get_indicator_path(Editor& editor, const ShapeRecord& shape,
+  [[nodiscard]] std::optional<std::string> get_indicator_path(ShapeContext& editor, const ShapeRecord& shape,
                                                               double zoom) const override;
 
  private:
@@ -70,6 +71,6 @@ class ArrowShapeUtil final : public ShapeUtil {
 // The arrow with its bound ends' props set to where the body now ends, so
 // that the record changes whenever its drawing does and an end let go of
 // stays where it was drawn.
-[[nodiscard]] std::optional<ShapeRecord> arrow_with_current_ends(Editor& editor, const ShapeRecord& arrow);
+[[nodiscard]] std::optional<ShapeRecord> arrow_with_current_ends(ShapeContext& editor, const ShapeRecord& arrow);
 
 }  // namespace penvas

@@ -15,7 +15,7 @@
 
 namespace penvas {
 
-class Editor;
+class ShapeContext;
 
 // The pointer as an end drag sees it.
 struct ArrowPointer {
@@ -62,6 +62,6 @@ class ArrowWorld {
 };
 
 // The editor's arrow world (defined with the editor's bindings).
-[[nodiscard]] ArrowWorld& arrow_world(Editor& editor);
+[[nodiscard]] ArrowWorld& arrow_world(ShapeContext& editor);
 
 }  // namespace penvas

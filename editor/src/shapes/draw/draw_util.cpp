@@ -1,6 +1,6 @@
 #include "shapes/draw/draw_util.hpp"
 
-#include "editor/editor.hpp"
+#include "shapes/shape_context.hpp"
 #include "geometry/circle2d.hpp"
 #include "geometry/polygon2d.hpp"
 #include "geometry/partitioned_outline.hpp"
@@ -15,6 +15,7 @@
 #include "styles/style_values.hpp"
 #include "styles/theme.hpp"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -98,7 +99,7 @@ double DrawShapeUtil::expand_selection_outline_px(const ShapeRecord& shape) cons
   return stroke_width * (props.dash == "draw" ? 1.6 : 1) / 2 * props.scale;
 }
 
-GeometryPtr DrawShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const {
+GeometryPtr DrawShapeUtil::get_geometry(ShapeContext&, const ShapeRecord& shape) const {
   const DrawProps& props = draw_props(shape);
   const double stroke_width = display_values(shape, false).number_or(display_key::stroke_width, 2);
   const double n = (stroke_width + 1) * props.scale;
@@ -126,7 +127,7 @@ GeometryPtr DrawShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const
   return std::make_shared<Polyline2d>(std::move(line));
 }
 
-std::optional<ShapeRecord> DrawShapeUtil::on_resize(Editor&, const ShapeRecord& initial,
+std::optional<ShapeRecord> DrawShapeUtil::on_resize(ShapeContext&, const ShapeRecord& initial,
                                                     const ResizeInfo& info) const {
   if (!std::holds_alternative<DrawProps>(initial.props)) return std::nullopt;
   // A zero factor would collapse the points for good; ignore it.
@@ -140,7 +141,7 @@ std::optional<ShapeRecord> DrawShapeUtil::on_resize(Editor&, const ShapeRecord& 
   return out;
 }
 
-std::optional<ShapeSvg> DrawShapeUtil::to_svg(Editor&, const ShapeRecord& shape,
+std::optional<ShapeSvg> DrawShapeUtil::to_svg(ShapeContext&, const ShapeRecord& shape,
                                               const SvgRenderContext& context) const {
   if (!std::holds_alternative<DrawProps>(shape.props)) return std::nullopt;
   const DrawProps& props = draw_props(shape);
@@ -226,7 +227,7 @@ std::optional<ShapeSvg> DrawShapeUtil::to_svg(Editor&, const ShapeRecord& shape,
   return svg;
 }
 
-std::optional<std::string> DrawShapeUtil::get_indicator_path(Editor&, const ShapeRecord& shape, double zoom) const {
+std::optional<std::string> DrawShapeUtil::get_indicator_path(ShapeContext&, const ShapeRecord& shape, double zoom) const {
   return indicator_path(shape, zoom);
 }
 
@@ -250,6 +251,12 @@ std::string DrawShapeUtil::indicator_path(const ShapeRecord& shape, double zoom)
     smooth_path_through_points(samples, props.isClosed, out);
   }
   return out;
+}
+
+std::span<const style::StyleProp> DrawShapeUtil::get_style_props() const {
+  using P = style::Property;
+  static constexpr std::array<style::StyleProp, 4> props{{{"color", P::color}, {"fill", P::fill}, {"dash", P::dash}, {"size", P::size}}};
+  return props;
 }
 
 }  // namespace penvas

@@ -16,18 +16,19 @@ namespace penvas {
 
 class DrawShapeUtil final : public ShapeUtil {
  public:
+  [[nodiscard]] std::span<const style::StyleProp> get_style_props() const override;
   // {"displayValues": {"strokeWidth": {"s": 2, "m": 7, ...}}}: widths by
   // size that win over the theme's (drawing, exports and geometry alike).
   void configure(const Json& options) override;
 
   // A filled circle for a dot or a short stroke, else the stroke samples'
   // line (a polygon when closed, filled when the stroke has a fill).
-  [[nodiscard]] GeometryPtr get_geometry(Editor& editor, const ShapeRecord& shape) const override;
-  [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
+  [[nodiscard]] GeometryPtr get_geometry(ShapeContext& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] std::optional<ShapeRecord> on_resize(ShapeContext& editor, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const override;
-  [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor& editor, const ShapeRecord& shape,
+  [[nodiscard]] std::optional<ShapeSvg> to_svg(ShapeContext& editor, const ShapeRecord& shape,
                                                const SvgRenderContext& context) const override;
-  [[nodiscard]] std::optional<std::string> get_indicator_path(Editor& editor, const ShapeRecord& shape,
+  [[nodiscard]] std::optional<std::string> get_indicator_path(ShapeContext& editor, const ShapeRecord& shape,
                                                               double zoom) const override;
   [[nodiscard]] DisplayValues get_default_display_values(const ShapeRecord& shape,
                                                          const DisplayContext& context) const override;

@@ -1,6 +1,7 @@
 #include "shapes/frame/fit_to_content.hpp"
 
-#include "editor/editor.hpp"
+#include "shapes/shape_context.hpp"
+#include "geometry/mat.hpp"
 #include "shapes/resize_box.hpp"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ constexpr double kMargin = 10;
 
 }  // namespace
 
-void fit_frame_to_content(Editor& editor, const std::string& frame_id, FrameFit fit) {
+void fit_frame_to_content(ShapeContext& editor, const std::string& frame_id, FrameFit fit) {
   const ShapeRecord* frame = editor.get_shape(frame_id);
   if (frame == nullptr || !std::holds_alternative<FrameProps>(frame->props)) return;
   const auto child_ids = editor.get_sorted_child_ids_for_parent(frame_id);
@@ -67,7 +68,7 @@ void fit_frame_to_content(Editor& editor, const std::string& frame_id, FrameFit 
     moved.y = child->y + dy;
     updates.push_back(std::move(moved));
   }
-  editor.run([&] { editor.update_shapes(updates); });
+  editor.run([&] { editor.update_shapes(updates); }, {});
 }
 
 }  // namespace penvas

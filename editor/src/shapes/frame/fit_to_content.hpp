@@ -7,7 +7,7 @@
 
 namespace penvas {
 
-class Editor;
+class ShapeContext;
 
 enum class FrameFit {
   both,        // a corner: size and position; children keep their page positions
@@ -17,6 +17,6 @@ enum class FrameFit {
 
 // Does nothing for a missing frame, a frame without children, or when
 // nothing would change. One `run`; locked children stay where they are.
-void fit_frame_to_content(Editor& editor, const std::string& frame_id, FrameFit fit);
+void fit_frame_to_content(ShapeContext& editor, const std::string& frame_id, FrameFit fit);
 
 }  // namespace penvas

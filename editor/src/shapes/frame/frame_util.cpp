@@ -1,6 +1,6 @@
 #include "shapes/frame/frame_util.hpp"
 
-#include "editor/editor.hpp"
+#include "shapes/shape_context.hpp"
 #include "geometry/polygon2d.hpp"
 #include "shapes/resize_box.hpp"
 #include "shapes/svg_text.hpp"
@@ -66,7 +66,7 @@ std::string frame_heading_text(const std::string& name) {
   return blank ? std::string("Frame") : name;
 }
 
-double FrameShapeUtil::heading_text_width(Editor& editor, const std::string& text) const {
+double FrameShapeUtil::heading_text_width(ShapeContext& editor, const std::string& text) const {
   if (const auto it = text_widths_.find(text); it != text_widths_.end()) return it->second;
   TextMeasureRequest request;
   request.html = escaped(text) + std::string(kZeroWidthSpace);
@@ -80,19 +80,19 @@ double FrameShapeUtil::heading_text_width(Editor& editor, const std::string& tex
   return width;
 }
 
-GeometryPtr FrameShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const {
+GeometryPtr FrameShapeUtil::get_geometry(ShapeContext&, const ShapeRecord& shape) const {
   const FrameProps& props = frame_props(shape);
   return std::make_shared<Rectangle2d>(Rect2d{0, 0, props.w, props.h}, false);
 }
 
-std::optional<std::vector<Vec2>> FrameShapeUtil::get_clip_path(Editor&, const ShapeRecord& shape) const {
+std::optional<std::vector<Vec2>> FrameShapeUtil::get_clip_path(ShapeContext&, const ShapeRecord& shape) const {
   const FrameProps& props = frame_props(shape);
   return std::vector<Vec2>{{0, 0}, {props.w, 0}, {props.w, props.h}, {0, props.h}};
 }
 
 std::optional<std::string> FrameShapeUtil::get_text(const ShapeRecord& shape) const { return frame_props(shape).name; }
 
-FrameHeading FrameShapeUtil::heading(Editor& editor, const ShapeRecord& shape, double page_rotation,
+FrameHeading FrameShapeUtil::heading(ShapeContext& editor, const ShapeRecord& shape, double page_rotation,
                                      double zoom) const {
   const FrameProps& props = frame_props(shape);
   FrameHeading out;
@@ -118,14 +118,14 @@ FrameHeading FrameShapeUtil::heading(Editor& editor, const ShapeRecord& shape, d
   return out;
 }
 
-std::optional<ShapeRecord> FrameShapeUtil::on_resize(Editor&, const ShapeRecord& initial,
+std::optional<ShapeRecord> FrameShapeUtil::on_resize(ShapeContext&, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const {
   if (!std::holds_alternative<FrameProps>(initial.props)) return std::nullopt;
   const FrameProps& props = frame_props(initial);
   return resized_by_box<FrameProps>(initial, info, props.w, props.h);
 }
 
-std::optional<ShapeSvg> FrameShapeUtil::to_svg(Editor& editor, const ShapeRecord& shape,
+std::optional<ShapeSvg> FrameShapeUtil::to_svg(ShapeContext& editor, const ShapeRecord& shape,
                                                const SvgRenderContext& context) const {
   if (!std::holds_alternative<FrameProps>(shape.props)) return std::nullopt;
   const FrameProps& props = frame_props(shape);
@@ -148,7 +148,7 @@ std::optional<ShapeSvg> FrameShapeUtil::to_svg(Editor& editor, const ShapeRecord
   append_svg_number(out, 1 / zoom);
   out += "\"/>";
 
-  const double page_rotation = editor.get_shape_page_transform(shape.id).rotation();
+  const double page_rotation = editor.get_shape_page_rotation(shape.id);
   const FrameHeading head = heading(editor, shape, page_rotation, zoom);
   const double k = std::min(1 / zoom, kMaxHeadingScale);
   // The label in side-0 layout; the group turns it onto its side.
@@ -209,9 +209,9 @@ std::optional<ShapeSvg> FrameShapeUtil::to_svg(Editor& editor, const ShapeRecord
   return svg;
 }
 
-std::optional<Box> FrameShapeUtil::get_screen_label_bounds(Editor& editor, const ShapeRecord& shape,
+std::optional<Box> FrameShapeUtil::get_screen_label_bounds(ShapeContext& editor, const ShapeRecord& shape,
                                                            double zoom) const {
-  const double rotation = editor.get_shape_page_transform(shape.id).rotation();
+  const double rotation = editor.get_shape_page_rotation(shape.id);
   return heading(editor, shape, rotation, zoom).label;
 }
 

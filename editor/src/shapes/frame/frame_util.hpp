@@ -22,7 +22,7 @@ struct FrameHeading {
 
 class FrameShapeUtil final : public ShapeUtil {
  public:
-  [[nodiscard]] GeometryPtr get_geometry(Editor& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] GeometryPtr get_geometry(ShapeContext& editor, const ShapeRecord& shape) const override;
   [[nodiscard]] bool is_frame_like(const ShapeRecord&) const override { return true; }
   [[nodiscard]] bool hits_labels_first(const ShapeRecord&) const override { return true; }
   [[nodiscard]] bool provides_background_for_children(const ShapeRecord&) const override { return true; }
@@ -32,27 +32,27 @@ class FrameShapeUtil final : public ShapeUtil {
   }
   // What it holds moves along with it.
   [[nodiscard]] bool can_resize_children(const ShapeRecord&) const override { return false; }
-  [[nodiscard]] std::optional<std::vector<Vec2>> get_clip_path(Editor& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] std::optional<std::vector<Vec2>> get_clip_path(ShapeContext& editor, const ShapeRecord& shape) const override;
   [[nodiscard]] std::optional<std::string> get_text(const ShapeRecord& shape) const override;
   // Editing a frame is renaming it through its heading.
   [[nodiscard]] bool can_edit(const ShapeRecord& shape) const override { return !shape.isLocked; }
   [[nodiscard]] EditTarget edit_target(const ShapeRecord&) const override { return EditTarget::name; }
-  [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
+  [[nodiscard]] std::optional<ShapeRecord> on_resize(ShapeContext& editor, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const override;
-  [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor& editor, const ShapeRecord& shape,
+  [[nodiscard]] std::optional<ShapeSvg> to_svg(ShapeContext& editor, const ShapeRecord& shape,
                                                const SvgRenderContext& context) const override;
 
   // The heading's placement at `zoom` for a frame whose page rotation is
   // `page_rotation`.
   // The heading is the frame's label: a press on it is a press on the frame.
-  [[nodiscard]] std::optional<Box> get_screen_label_bounds(Editor& editor, const ShapeRecord& shape,
+  [[nodiscard]] std::optional<Box> get_screen_label_bounds(ShapeContext& editor, const ShapeRecord& shape,
                                                            double zoom) const override;
-  [[nodiscard]] FrameHeading heading(Editor& editor, const ShapeRecord& shape, double page_rotation,
+  [[nodiscard]] FrameHeading heading(ShapeContext& editor, const ShapeRecord& shape, double page_rotation,
                                      double zoom) const;
 
  private:
   // The heading text's width at 12 px, per text.
-  [[nodiscard]] double heading_text_width(Editor& editor, const std::string& text) const;
+  [[nodiscard]] double heading_text_width(ShapeContext& editor, const std::string& text) const;
   mutable std::unordered_map<std::string, double> text_widths_;
 };
 

@@ -1,10 +1,10 @@
 #include "shapes/geo/geo_util.hpp"
 
-#include "editor/editor.hpp"
 #include "geometry/group2d.hpp"
 #include "geometry/path_text.hpp"
 #include "geometry/polygon2d.hpp"
 #include "shapes/geo/geo_label.hpp"
+#include "shapes/shape_context.hpp"
 #include "shapes/label_text.hpp"
 #include "shapes/resize_box.hpp"
 #include "shapes/svg_text.hpp"
@@ -12,7 +12,6 @@
 #include "styles/color_lookup.hpp"
 #include "styles/style_values.hpp"
 #include "styles/theme.hpp"
-#include "tools/input_state.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +90,7 @@ DisplayValues GeoShapeUtil::get_default_display_values(const ShapeRecord& shape,
   return values;
 }
 
-MeasuredSize GeoShapeUtil::label_size(Editor& editor, const ShapeRecord& shape, double width) const {
+MeasuredSize GeoShapeUtil::label_size(ShapeContext& editor, const ShapeRecord& shape, double width) const {
   const GeoProps& props = geo_props(shape);
   if (!has_label_text(props.richText)) return {};
   if (const auto it = measured_.find(shape.id); it != measured_.end()) {
@@ -122,7 +121,7 @@ PathBuilder GeoShapeUtil::outline(const ShapeRecord& shape) const {
   return build_geo_outline(spec);
 }
 
-GeometryPtr GeoShapeUtil::get_geometry(Editor& editor, const ShapeRecord& shape) const {
+GeometryPtr GeoShapeUtil::get_geometry(ShapeContext& editor, const ShapeRecord& shape) const {
   const GeoProps& props = geo_props(shape);
   GeometryPtr body = outline(shape).to_geometry();
   if (!has_label_text(props.richText)) return body;
@@ -136,7 +135,7 @@ bool GeoShapeUtil::hits_labels_first(const ShapeRecord& shape) const {
   return props.fill == "none" && has_label_text(props.richText);
 }
 
-std::vector<Vec2> GeoShapeUtil::get_handle_snap_points(Editor&, const ShapeRecord& shape) const {
+std::vector<Vec2> GeoShapeUtil::get_handle_snap_points(ShapeContext&, const ShapeRecord& shape) const {
   const GeoProps& props = geo_props(shape);
   const Vec2 centre{props.w / 2, (props.h + props.growY) / 2};
   if (!geo_snaps_to_vertices(props.geo)) return {centre};
@@ -161,14 +160,14 @@ std::vector<std::string> GeoShapeUtil::get_font_faces(const ShapeRecord& shape) 
   return text_font_faces(label_as_text(props));
 }
 
-std::optional<ShapeRecord> GeoShapeUtil::on_before_create(Editor& editor, const ShapeRecord& shape) const {
+std::optional<ShapeRecord> GeoShapeUtil::on_before_create(ShapeContext& editor, const ShapeRecord& shape) const {
   if (!std::holds_alternative<GeoProps>(shape.props)) return std::nullopt;
   ShapeRecord empty = shape;
   std::get<GeoProps>(empty.props).richText = RichText{};
   return on_before_update(editor, empty, shape);
 }
 
-std::optional<ShapeRecord> GeoShapeUtil::on_before_update(Editor& editor, const ShapeRecord& previous,
+std::optional<ShapeRecord> GeoShapeUtil::on_before_update(ShapeContext& editor, const ShapeRecord& previous,
                                                           const ShapeRecord& next) const {
   if (!std::holds_alternative<GeoProps>(previous.props) || !std::holds_alternative<GeoProps>(next.props)) {
     return std::nullopt;
@@ -209,8 +208,8 @@ std::optional<ShapeRecord> GeoShapeUtil::on_before_update(Editor& editor, const 
   return out;
 }
 
-std::optional<ShapeRecord> GeoShapeUtil::on_double_click(Editor& editor, const ShapeRecord& shape) const {
-  if (!std::holds_alternative<GeoProps>(shape.props) || !editor.inputs().alt_key) return std::nullopt;
+std::optional<ShapeRecord> GeoShapeUtil::on_double_click(ShapeContext& editor, const ShapeRecord& shape) const {
+  if (!std::holds_alternative<GeoProps>(shape.props) || !editor.key_modifiers().alt) return std::nullopt;
   const std::string& kind = geo_props(shape).geo;
   if (kind != "rectangle" && kind != "check-box") return std::nullopt;
   ShapeRecord out = shape;
@@ -218,7 +217,7 @@ std::optional<ShapeRecord> GeoShapeUtil::on_double_click(Editor& editor, const S
   return out;
 }
 
-std::optional<ShapeRecord> GeoShapeUtil::on_resize(Editor& editor, const ShapeRecord& initial,
+std::optional<ShapeRecord> GeoShapeUtil::on_resize(ShapeContext& editor, const ShapeRecord& initial,
                                                    const ResizeInfo& info) const {
   const auto* before = std::get_if<GeoProps>(&initial.props);
   if (before == nullptr) return std::nullopt;
@@ -248,7 +247,7 @@ std::optional<ShapeRecord> GeoShapeUtil::on_resize(Editor& editor, const ShapeRe
   return out;
 }
 
-std::optional<ShapeSvg> GeoShapeUtil::to_svg(Editor& editor, const ShapeRecord& shape,
+std::optional<ShapeSvg> GeoShapeUtil::to_svg(ShapeContext& editor, const ShapeRecord& shape,
                                              const SvgRenderContext& context) const {
   if (!std::holds_alternative<GeoProps>(shape.props)) return std::nullopt;
   const GeoProps& props = geo_props(shape);
@@ -300,7 +299,7 @@ std::optional<ShapeSvg> GeoShapeUtil::to_svg(Editor& editor, const ShapeRecord& 
   return svg;
 }
 
-std::optional<std::string> GeoShapeUtil::get_indicator_path(Editor&, const ShapeRecord& shape, double) const {
+std::optional<std::string> GeoShapeUtil::get_indicator_path(ShapeContext&, const ShapeRecord& shape, double) const {
   const GeoProps& props = geo_props(shape);
   const PathBuilder path = outline(shape);
   if (props.dash != "draw") return path.to_d();
@@ -313,6 +312,12 @@ std::optional<std::string> GeoShapeUtil::get_indicator_path(Editor&, const Shape
   options.passes = 1;
   const auto runs = path.stroke_runs(options);
   return runs.empty() ? std::string() : runs.front().d;
+}
+
+std::span<const style::StyleProp> GeoShapeUtil::get_style_props() const {
+  using P = style::Property;
+  static constexpr std::array<style::StyleProp, 9> props{{{"geo", P::geo}, {"dash", P::dash}, {"labelColor", P::label_color}, {"color", P::color}, {"fill", P::fill}, {"size", P::size}, {"font", P::font}, {"align", P::horizontal_align}, {"verticalAlign", P::vertical_align}}};
+  return props;
 }
 
 }  // namespace penvas

@@ -73,7 +73,7 @@ double HighlightShapeUtil::stroke_width(const ShapeRecord& shape) const {
   return values.number_or(display_key::stroke_width, 26.88) * highlight_props(shape).scale;
 }
 
-GeometryPtr HighlightShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const {
+GeometryPtr HighlightShapeUtil::get_geometry(ShapeContext&, const ShapeRecord& shape) const {
   const double sw = stroke_width(shape);
   const std::vector<InkPoint> points = decoded_points(highlight_props(shape));
   const auto dot = [sw] { return std::make_shared<Circle2d>(Vec2{0, 0}, sw / 2, true); };
@@ -83,7 +83,7 @@ GeometryPtr HighlightShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) 
   return std::make_shared<Polygon2d>(std::vector<Vec2>(outline.begin(), outline.end()), true);
 }
 
-std::optional<ShapeRecord> HighlightShapeUtil::on_resize(Editor&, const ShapeRecord& initial,
+std::optional<ShapeRecord> HighlightShapeUtil::on_resize(ShapeContext&, const ShapeRecord& initial,
                                                          const ResizeInfo& info) const {
   if (!std::holds_alternative<HighlightProps>(initial.props)) return std::nullopt;
   // A zero factor would collapse the points for good; ignore it.
@@ -132,7 +132,7 @@ std::optional<std::string> HighlightShapeUtil::figure(const ShapeRecord& shape, 
   return out;
 }
 
-std::optional<ShapeSvg> HighlightShapeUtil::to_svg(Editor& editor, const ShapeRecord& shape,
+std::optional<ShapeSvg> HighlightShapeUtil::to_svg(ShapeContext& editor, const ShapeRecord& shape,
                                                    const SvgRenderContext& context) const {
   if (!std::holds_alternative<HighlightProps>(shape.props)) return std::nullopt;
   auto overlay = figure(shape, context, kOverlayOpacity);
@@ -143,13 +143,13 @@ std::optional<ShapeSvg> HighlightShapeUtil::to_svg(Editor& editor, const ShapeRe
   return svg;
 }
 
-std::optional<std::string> HighlightShapeUtil::to_background_svg(Editor&, const ShapeRecord& shape,
+std::optional<std::string> HighlightShapeUtil::to_background_svg(ShapeContext&, const ShapeRecord& shape,
                                                                  const SvgRenderContext& context) const {
   if (!std::holds_alternative<HighlightProps>(shape.props)) return std::nullopt;
   return figure(shape, context, kUnderlayOpacity);
 }
 
-std::optional<std::string> HighlightShapeUtil::get_indicator_path(Editor&, const ShapeRecord& shape, double) const {
+std::optional<std::string> HighlightShapeUtil::get_indicator_path(ShapeContext&, const ShapeRecord& shape, double) const {
   const HighlightProps& props = highlight_props(shape);
   const std::vector<InkPoint> points = decoded_points(props);
   if (points.empty()) return std::nullopt;

@@ -24,14 +24,14 @@ class HighlightShapeUtil final : public ShapeUtil {
   [[nodiscard]] DisplayValues get_default_display_values(const ShapeRecord& shape,
                                                          const DisplayContext& context) const override;
   // A filled circle for a single point, else the filled stroke outline.
-  [[nodiscard]] GeometryPtr get_geometry(Editor& editor, const ShapeRecord& shape) const override;
-  [[nodiscard]] std::optional<ShapeRecord> on_resize(Editor& editor, const ShapeRecord& initial,
+  [[nodiscard]] GeometryPtr get_geometry(ShapeContext& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] std::optional<ShapeRecord> on_resize(ShapeContext& editor, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const override;
-  [[nodiscard]] std::optional<ShapeSvg> to_svg(Editor& editor, const ShapeRecord& shape,
+  [[nodiscard]] std::optional<ShapeSvg> to_svg(ShapeContext& editor, const ShapeRecord& shape,
                                                const SvgRenderContext& context) const override;
-  [[nodiscard]] std::optional<std::string> to_background_svg(Editor& editor, const ShapeRecord& shape,
+  [[nodiscard]] std::optional<std::string> to_background_svg(ShapeContext& editor, const ShapeRecord& shape,
                                                              const SvgRenderContext& context) const override;
-  [[nodiscard]] std::optional<std::string> get_indicator_path(Editor& editor, const ShapeRecord& shape,
+  [[nodiscard]] std::optional<std::string> get_indicator_path(ShapeContext& editor, const ShapeRecord& shape,
                                                               double zoom) const override;
   [[nodiscard]] bool hide_resize_handles(const ShapeRecord& shape) const override { return is_dot(shape); }
   [[nodiscard]] bool hide_rotate_handle(const ShapeRecord& shape) const override { return is_dot(shape); }

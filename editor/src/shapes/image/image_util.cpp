@@ -1,6 +1,6 @@
 #include "shapes/image/image_util.hpp"
 
-#include "editor/editor.hpp"
+#include "shapes/shape_context.hpp"
 #include "geometry/polygon2d.hpp"
 #include "shapes/image/alpha_masks.hpp"
 #include "shapes/resize_box.hpp"
@@ -58,12 +58,12 @@ std::string placeholder(const ImageProps& props, bool dark, bool missing) {
 
 }  // namespace
 
-GeometryPtr ImageShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const {
+GeometryPtr ImageShapeUtil::get_geometry(ShapeContext&, const ShapeRecord& shape) const {
   const ImageProps& props = image_props(shape);
   return std::make_shared<Rectangle2d>(Rect2d{0, 0, props.w, props.h}, true);
 }
 
-bool ImageShapeUtil::excludes_point(Editor& editor, const ShapeRecord& shape, Vec2 local) const {
+bool ImageShapeUtil::excludes_point(ShapeContext& editor, const ShapeRecord& shape, Vec2 local) const {
   const ImageProps& props = image_props(shape);
   if (props.crop && props.crop->isCircle.value.value_or(false) && props.w > 0 && props.h > 0) {
     const double nx = (local.x - props.w / 2) / (props.w / 2);
@@ -80,13 +80,32 @@ bool ImageShapeUtil::excludes_point(Editor& editor, const ShapeRecord& shape, Ve
   return mask != nullptr && image_transparent_at(props, *mask, PagePoint{local.x, local.y});
 }
 
+namespace {
+
+// Media types every engine's canvas draws exactly as its SVG image would.
+bool still_raster(const ImageAssetProps& asset) {
+  const std::string type = asset.mimeType.value_or("");
+  return !asset.isAnimated && (type == "image/png" || type == "image/jpeg" || type == "image/webp");
+}
+
+}  // namespace
+
+std::optional<PlainPicture> ImageShapeUtil::get_plain_picture(ShapeContext& editor, const ShapeRecord& shape) const {
+  const auto* props = std::get_if<ImageProps>(&shape.props);
+  if (props == nullptr || props->crop || props->flipX || props->flipY || !props->assetId) return std::nullopt;
+  const AssetRecord* asset = editor.get_asset(*props->assetId);
+  const auto* image = asset ? std::get_if<ImageAssetProps>(&asset->props) : nullptr;
+  if (image == nullptr || !image->src || image->src->empty() || !still_raster(*image)) return std::nullopt;
+  return PlainPicture{asset->id, props->w, props->h};
+}
+
 std::optional<Json> ImageShapeUtil::create_shape_for_asset(const AssetRecord& asset) const {
   const auto* image = std::get_if<ImageAssetProps>(&asset.props);
   if (image == nullptr) return std::nullopt;
   return Json{{"type", "image"}, {"props", {{"assetId", asset.id}, {"w", image->w}, {"h", image->h}}}};
 }
 
-std::optional<ShapeRecord> ImageShapeUtil::on_resize(Editor&, const ShapeRecord& initial,
+std::optional<ShapeRecord> ImageShapeUtil::on_resize(ShapeContext&, const ShapeRecord& initial,
                                                      const ResizeInfo& info) const {
   if (!std::holds_alternative<ImageProps>(initial.props)) return std::nullopt;
   const ImageProps& before = image_props(initial);
@@ -114,7 +133,7 @@ std::optional<ShapeRecord> ImageShapeUtil::on_resize(Editor&, const ShapeRecord&
   return out;
 }
 
-std::optional<ShapeSvg> ImageShapeUtil::to_svg(Editor& editor, const ShapeRecord& shape,
+std::optional<ShapeSvg> ImageShapeUtil::to_svg(ShapeContext& editor, const ShapeRecord& shape,
                                                const SvgRenderContext& context) const {
   if (!std::holds_alternative<ImageProps>(shape.props)) return std::nullopt;
   const ImageProps& props = image_props(shape);

@@ -2,11 +2,12 @@
 
 #include "geometry/polygon2d.hpp"
 
+#include <array>
 #include <algorithm>
 
 namespace penvas {
 
-GeometryPtr LineShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const {
+GeometryPtr LineShapeUtil::get_geometry(ShapeContext&, const ShapeRecord& shape) const {
   const LineProps& props = std::get<LineProps>(shape.props);
   std::vector<const LinePoint*> ordered;
   for (const auto& [key, point] : props.points) ordered.push_back(&point);
@@ -16,6 +17,12 @@ GeometryPtr LineShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const
   points.reserve(ordered.size());
   for (const LinePoint* p : ordered) points.push_back({p->x, p->y});
   return std::make_shared<Polyline2d>(std::move(points));
+}
+
+std::span<const style::StyleProp> LineShapeUtil::get_style_props() const {
+  using P = style::Property;
+  static constexpr std::array<style::StyleProp, 4> props{{{"color", P::color}, {"dash", P::dash}, {"size", P::size}, {"spline", P::spline}}};
+  return props;
 }
 
 }  // namespace penvas

@@ -9,7 +9,8 @@ namespace penvas {
 
 class LineShapeUtil final : public ShapeUtil {
  public:
-  [[nodiscard]] GeometryPtr get_geometry(Editor& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] std::span<const style::StyleProp> get_style_props() const override;
+  [[nodiscard]] GeometryPtr get_geometry(ShapeContext& editor, const ShapeRecord& shape) const override;
   [[nodiscard]] bool hide_resize_handles(const ShapeRecord&) const override { return true; }
   [[nodiscard]] bool hide_rotate_handle(const ShapeRecord&) const override { return true; }
 };

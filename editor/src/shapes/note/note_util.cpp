@@ -10,7 +10,7 @@ constexpr double kNoteSize = 200;
 const NoteProps& note_props(const ShapeRecord& shape) { return std::get<NoteProps>(shape.props); }
 }  // namespace
 
-GeometryPtr NoteShapeUtil::get_geometry(Editor&, const ShapeRecord& shape) const {
+GeometryPtr NoteShapeUtil::get_geometry(ShapeContext&, const ShapeRecord& shape) const {
   const NoteProps& props = note_props(shape);
   return std::make_shared<Rectangle2d>(
       Rect2d{0, 0, kNoteSize * props.scale, (kNoteSize + props.growY) * props.scale}, true);
@@ -22,6 +22,12 @@ bool NoteShapeUtil::hits_labels_first(const ShapeRecord& shape) const {
 
 std::optional<std::string> NoteShapeUtil::get_text(const ShapeRecord& shape) const {
   return rich_text_to_plain_text(note_props(shape).richText.value);
+}
+
+std::span<const style::StyleProp> NoteShapeUtil::get_style_props() const {
+  using P = style::Property;
+  static constexpr std::array<style::StyleProp, 6> props{{{"color", P::color}, {"labelColor", P::label_color}, {"size", P::size}, {"font", P::font}, {"align", P::horizontal_align}, {"verticalAlign", P::vertical_align}}};
+  return props;
 }
 
 }  // namespace penvas

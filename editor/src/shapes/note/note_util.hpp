@@ -9,7 +9,8 @@ namespace penvas {
 
 class NoteShapeUtil final : public ShapeUtil {
  public:
-  [[nodiscard]] GeometryPtr get_geometry(Editor& editor, const ShapeRecord& shape) const override;
+  [[nodiscard]] std::span<const style::StyleProp> get_style_props() const override;
+  [[nodiscard]] GeometryPtr get_geometry(ShapeContext& editor, const ShapeRecord& shape) const override;
   [[nodiscard]] bool hits_labels_first(const ShapeRecord& shape) const override;
   [[nodiscard]] std::optional<std::string> get_text(const ShapeRecord& shape) const override;
 };

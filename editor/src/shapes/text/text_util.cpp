@@ -1,6 +1,6 @@
 #include "shapes/text/text_util.hpp"
 
-#include "editor/editor.hpp"
+#include "shapes/shape_context.hpp"
 #include "geometry/polygon2d.hpp"
 #include "shapes/resize_box.hpp"
 #include "shapes/svg_text.hpp"
@@ -8,6 +8,7 @@
 #include "styles/color_lookup.hpp"
 #include "text/rich_text.hpp"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <cctype>
@@ -37,7 +38,7 @@ struct TextShapeUtil::Measured {
   MeasuredSize size;
 };
 
-MeasuredSize TextShapeUtil::min_dimensions(Editor& editor, const std::string& id, const TextProps& props) const {
+MeasuredSize TextShapeUtil::min_dimensions(ShapeContext& editor, const std::string& id, const TextProps& props) const {
   if (const auto it = measured_.find(id); it != measured_.end() && layout_equal(it->second->props, props)) {
     return it->second->size;
   }
@@ -59,7 +60,7 @@ MeasuredSize TextShapeUtil::min_dimensions(Editor& editor, const std::string& id
   return size;
 }
 
-GeometryPtr TextShapeUtil::get_geometry(Editor& editor, const ShapeRecord& shape) const {
+GeometryPtr TextShapeUtil::get_geometry(ShapeContext& editor, const ShapeRecord& shape) const {
   const TextProps& props = text_props(shape);
   const MeasuredSize size = min_dimensions(editor, shape.id, props);
   return std::make_shared<Rectangle2d>(Rect2d{0, 0, size.w * props.scale, size.h * props.scale}, true);
@@ -73,7 +74,7 @@ std::vector<std::string> TextShapeUtil::get_font_faces(const ShapeRecord& shape)
   return text_font_faces(text_props(shape));
 }
 
-std::optional<ShapeRecord> TextShapeUtil::on_before_update(Editor& editor, const ShapeRecord& previous,
+std::optional<ShapeRecord> TextShapeUtil::on_before_update(ShapeContext& editor, const ShapeRecord& previous,
                                                            const ShapeRecord& next) const {
   if (!std::holds_alternative<TextProps>(previous.props) || !std::holds_alternative<TextProps>(next.props)) {
     return std::nullopt;
@@ -109,14 +110,14 @@ std::optional<ShapeRecord> TextShapeUtil::on_before_update(Editor& editor, const
   return updated;
 }
 
-void TextShapeUtil::on_edit_end(Editor& editor, const ShapeRecord& shape) const {
+void TextShapeUtil::on_edit_end(ShapeContext& editor, const ShapeRecord& shape) const {
   if (!std::holds_alternative<TextProps>(shape.props)) return;
   if (!trimmed_right(rich_text_to_plain_text(text_props(shape).richText.value)).empty()) return;
   if (editor.get_shape(shape.id) == nullptr) return;
-  editor.run([&] { editor.delete_shape(shape.id); }, {HistoryMode::ignore, true});
+  editor.run([&] { editor.delete_shapes({shape.id}); }, {HistoryMode::ignore, true});
 }
 
-std::optional<ShapeRecord> TextShapeUtil::on_resize(Editor&, const ShapeRecord& initial,
+std::optional<ShapeRecord> TextShapeUtil::on_resize(ShapeContext&, const ShapeRecord& initial,
                                                     const ResizeInfo& info) const {
   if (!std::holds_alternative<TextProps>(initial.props)) return std::nullopt;
   ShapeRecord out = initial;
@@ -145,12 +146,12 @@ std::optional<ShapeRecord> TextShapeUtil::on_resize(Editor&, const ShapeRecord& 
   return out;
 }
 
-std::optional<ShapeSvg> TextShapeUtil::to_svg(Editor& editor, const ShapeRecord& shape,
+std::optional<ShapeSvg> TextShapeUtil::to_svg(ShapeContext& editor, const ShapeRecord& shape,
                                               const SvgRenderContext& context) const {
   if (!std::holds_alternative<TextProps>(shape.props)) return std::nullopt;
   const TextProps& props = text_props(shape);
   const bool empty = is_empty_rich_text(props.richText.value);
-  if (empty && editor.get_current_page_state().editingShapeId != shape.id) return std::nullopt;
+  if (empty && editor.get_editing_shape_id() != shape.id) return std::nullopt;
 
   const MeasuredSize size = min_dimensions(editor, shape.id, props);
   TextBoxStyle style;
@@ -167,6 +168,12 @@ std::optional<ShapeSvg> TextShapeUtil::to_svg(Editor& editor, const ShapeRecord&
   }
   svg.font_faces = text_font_faces(props);
   return svg;
+}
+
+std::span<const style::StyleProp> TextShapeUtil::get_style_props() const {
+  using P = style::Property;
+  static constexpr std::array<style::StyleProp, 4> props{{{"color", P::color}, {"size", P::size}, {"font", P::font}, {"textAlign", P::text_align}}};
+  return props;
 }
 
 }  // namespace penvas

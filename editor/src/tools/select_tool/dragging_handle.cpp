@@ -110,7 +110,7 @@ void SelectDraggingHandle::on_enter(const TransitionInfo& info, std::string_view
     if (other.id != handle_.id && other.kind == ShapeHandle::Kind::vertex && other.id != "middle") other_end_ = other.point;
   }
   precise_ = grab_.is_precise || editor_.inputs().alt_key;
-  if (shape->type() == "arrow" && (handle_.id == "start" || handle_.id == "end")) {
+  if (handle_.can_bind) {
     const auto binding = arrow_world(editor_).binding(shape->id, handle_.id);
     if (binding) {
       precise_ = precise_ || binding->props.isPrecise;
@@ -126,12 +126,13 @@ void SelectDraggingHandle::on_exit(const TransitionInfo&, std::string_view) {
 }
 
 void SelectDraggingHandle::track_precision() {
-  if (!initial_ || initial_->type() != "arrow" || handle_.id == "middle") return;
+  if (!initial_ || !handle_.can_bind) return;
   const InputState& in = editor_.inputs();
   ArrowWorld& world = arrow_world(editor_);
   const ShapeRecord* shape = editor_.get_shape(grab_.shape_id);
   if (shape == nullptr) return;
-  const bool elbow = std::get<ArrowProps>(shape->props).kind == "elbow";
+  const auto* arrow = std::get_if<ArrowProps>(&shape->props);
+  const bool elbow = arrow != nullptr && arrow->kind == "elbow";
   const ShapeRecord* target = in.accel_key() ? nullptr : world.target_at(vec(in.current_page_point), *shape, elbow);
   const double now = editor_.host().now_ms();
   if (target == nullptr) {

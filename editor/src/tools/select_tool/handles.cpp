@@ -195,8 +195,14 @@ std::optional<SelectionControls> selection_controls(Editor& editor) {
                          "select.resizing"})) {
     return std::nullopt;
   }
-  const auto box = selection_rotated_page_bounds(editor);
+  auto box = selection_rotated_page_bounds(editor);
   if (!box) return std::nullopt;
+  // A lone shape's box stands off its outline as far as its util asks (a
+  // thick stroke's ink reaches past its geometry).
+  if (const ShapeRecord* lone = selected.size() == 1 ? editor.get_shape(selected.front()) : nullptr) {
+    const double grow = editor.shape_utils().of(lone->type()).expand_selection_outline_px(*lone);
+    box->box = Box{box->box.x - grow, box->box.y - grow, box->box.w + 2 * grow, box->box.h + 2 * grow};
+  }
   SelectionControls out{*box, true, {}, std::nullopt};
   const InstanceRecord& instance = editor.get_instance_state();
   const bool controls = editor.dispatcher().is_in_any({"select.idle", "select.pointing_selection", "select.pointing_shape"}) &&

@@ -165,7 +165,7 @@ class SelectTranslating : public StateNode {
   void update();
   void update_drop_target();
   [[nodiscard]] std::optional<std::string> drop_target_at(PagePoint point) const;
-  using DropHook = void (ShapeUtil::*)(Editor&, const ShapeRecord&, const DraggedShapes&) const;
+  using DropHook = void (ShapeUtil::*)(ShapeContext&, const ShapeRecord&, const DraggedShapes&) const;
   // Tells the frame under the moving shapes how they move onto, over or off it.
   void tell_drop_target(DropHook hook, const std::string& target_id);
   void finish();

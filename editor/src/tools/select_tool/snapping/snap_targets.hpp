@@ -25,7 +25,7 @@ inline constexpr double kSnapThresholdPx = 8;
 [[nodiscard]] bool is_pointer_slow_for_snapping(const Editor& editor);
 [[nodiscard]] double snap_threshold(Editor& editor);
 
-// A shape's snap points in page space: its geometry's corners and centre.
+// A shape's snap points in page space, as its util gives them.
 [[nodiscard]] std::vector<PagePoint> shape_snap_points(Editor& editor, const ShapeRecord& shape);
 
 // The shapes a selection snaps to: the unselected shapes in view in its
