@@ -54,9 +54,9 @@ void BM_GetShapeAtPoint(benchmark::State& state) {
   penvas::Editor editor(host, penvas::builtin_parts());
   fill_page(editor);
   const auto options = penvas::HitTestOptions::with_margin(penvas::kHitTestMargin);
-  benchmark::DoNotOptimize(editor.get_shape_at_point({812, 433}, options));  // builds the index
+  benchmark::DoNotOptimize(editor.hit_testing().get_shape_at_point({812, 433}, options));  // builds the index
   for (auto _ : state) {
-    benchmark::DoNotOptimize(editor.get_shape_at_point({812, 433}, options));
+    benchmark::DoNotOptimize(editor.hit_testing().get_shape_at_point({812, 433}, options));
   }
 }
 BENCHMARK(BM_GetShapeAtPoint)->Unit(benchmark::kMicrosecond);
@@ -67,7 +67,7 @@ void BM_GetShapeAtPointAfterMove(benchmark::State& state) {
   penvas::Editor editor(host, penvas::builtin_parts());
   fill_page(editor);
   const auto options = penvas::HitTestOptions::with_margin(penvas::kHitTestMargin);
-  benchmark::DoNotOptimize(editor.get_shape_at_point({812, 433}, options));
+  benchmark::DoNotOptimize(editor.hit_testing().get_shape_at_point({812, 433}, options));
   double x = 0;
   for (auto _ : state) {
     penvas::ShapePartial moved;
@@ -76,7 +76,7 @@ void BM_GetShapeAtPointAfterMove(benchmark::State& state) {
     moved.x = x;
     x += 1;
     editor.update_shape(moved);
-    benchmark::DoNotOptimize(editor.get_shape_at_point({812, 433}, options));
+    benchmark::DoNotOptimize(editor.hit_testing().get_shape_at_point({812, 433}, options));
   }
 }
 BENCHMARK(BM_GetShapeAtPointAfterMove)->Unit(benchmark::kMicrosecond);
@@ -90,10 +90,10 @@ void BM_GetShapeAtPointSweep(benchmark::State& state) {
   const auto options = penvas::HitTestOptions::with_margin(penvas::kHitTestMargin);
   std::vector<penvas::PagePoint> points;
   for (int i = 0; i < 256; ++i) points.push_back({(i * 37) % 1800 + 0.5, (i * 53) % 1100 + 0.5});
-  for (const auto& p : points) benchmark::DoNotOptimize(editor.get_shape_at_point(p, options));
+  for (const auto& p : points) benchmark::DoNotOptimize(editor.hit_testing().get_shape_at_point(p, options));
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(editor.get_shape_at_point(points[i++ % points.size()], options));
+    benchmark::DoNotOptimize(editor.hit_testing().get_shape_at_point(points[i++ % points.size()], options));
   }
 }
 BENCHMARK(BM_GetShapeAtPointSweep)->Unit(benchmark::kMicrosecond);

@@ -70,7 +70,7 @@ void BM_SnapshotOf4000ShapesOut(benchmark::State& state) {
   penvas::testing::FakeHost host;
   Editor editor(host, builtin_parts());
   editor.create_shapes(page_of_shapes());
-  for (auto _ : state) benchmark::DoNotOptimize(editor.get_snapshot());
+  for (auto _ : state) benchmark::DoNotOptimize(editor.snapshots().get());
 }
 BENCHMARK(BM_SnapshotOf4000ShapesOut)->Unit(benchmark::kMillisecond);
 
@@ -79,7 +79,7 @@ void BM_SnapshotOf4000ShapesOutAsText(benchmark::State& state) {
   penvas::testing::FakeHost host;
   Editor editor(host, builtin_parts());
   editor.create_shapes(page_of_shapes());
-  for (auto _ : state) benchmark::DoNotOptimize(editor.get_snapshot_text());
+  for (auto _ : state) benchmark::DoNotOptimize(editor.snapshots().get_text());
 }
 BENCHMARK(BM_SnapshotOf4000ShapesOutAsText)->Unit(benchmark::kMillisecond);
 
@@ -89,7 +89,7 @@ void BM_SnapshotOf4000ShapesBackIn(benchmark::State& state) {
   penvas::testing::FakeHost host;
   Editor editor(host, builtin_parts());
   editor.create_shapes(page_of_shapes());
-  const auto snapshot = editor.get_snapshot();
+  const auto snapshot = editor.snapshots().get();
   for (auto _ : state) {
     state.PauseTiming();
     penvas::EditorOptions options{snapshot};
@@ -108,7 +108,7 @@ void BM_SnapshotOf4000ShapesBackInFromText(benchmark::State& state) {
   penvas::testing::FakeHost host;
   Editor editor(host, builtin_parts());
   editor.create_shapes(page_of_shapes());
-  const auto text = editor.get_snapshot_text();
+  const auto text = editor.snapshots().get_text();
   for (auto _ : state) {
     state.PauseTiming();
     penvas::EditorOptions options;
@@ -128,7 +128,7 @@ void BM_SnapshotOf4000ShapesBackInFromTextThroughTree(benchmark::State& state) {
   penvas::testing::FakeHost host;
   Editor editor(host, builtin_parts());
   editor.create_shapes(page_of_shapes());
-  const auto text = editor.get_snapshot_text();
+  const auto text = editor.snapshots().get_text();
   for (auto _ : state) {
     auto copy = std::make_unique<Editor>(host, builtin_parts(), penvas::EditorOptions{penvas::Json::parse(text)});
     benchmark::DoNotOptimize(copy->get_current_page_shape_ids().size());
@@ -144,9 +144,9 @@ void BM_SnapshotOf4000ShapesIntoALiveEditor(benchmark::State& state) {
   penvas::testing::FakeHost host;
   Editor editor(host, builtin_parts());
   editor.create_shapes(page_of_shapes());
-  const auto text = editor.get_snapshot_text();
+  const auto text = editor.snapshots().get_text();
   for (auto _ : state) {
-    editor.load_snapshot_text(text);
+    editor.snapshots().load_text(text);
     benchmark::DoNotOptimize(editor.get_current_page_shape_ids().size());
   }
 }

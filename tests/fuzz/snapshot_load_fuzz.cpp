@@ -18,15 +18,15 @@ namespace {
 void check_loaded(penvas::Editor& editor) {
   if (const auto broken = penvas::testing::broken_store_invariant(editor)) markleaf::fuzz::fail(*broken);
   // What was accepted must load again to the very same document.
-  const std::string written = editor.get_snapshot_text();
+  const std::string written = editor.snapshots().get_text();
   penvas::testing::FakeHost host;
   penvas::Editor again(host, penvas::builtin_parts());
   try {
-    again.load_snapshot_text(written);
+    again.snapshots().load_text(written);
   } catch (const std::exception& error) {
     markleaf::fuzz::fail(std::string("a written snapshot does not load: ") + error.what());
   }
-  if (again.get_snapshot_text() != written) markleaf::fuzz::fail("a written snapshot changes when loaded again");
+  if (again.snapshots().get_text() != written) markleaf::fuzz::fail("a written snapshot changes when loaded again");
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     penvas::Editor editor(host, penvas::builtin_parts());
     markleaf::fuzz::add_sample_shapes(editor);
     try {
-      editor.load_snapshot_text(text);
+      editor.snapshots().load_text(text);
     } catch (const std::exception&) {
       // A refused snapshot leaves the document as it was.
       if (!editor.get_shape("shape:box")) markleaf::fuzz::fail("a refused snapshot changed the document");

@@ -13,8 +13,8 @@ void clear_all(Editor& editor) {
         const std::vector<std::string> shapes(page_ids.begin(), page_ids.end());
         if (!shapes.empty()) editor.delete_shapes(shapes);
         std::vector<std::string> assets;
-        for (const AssetRecord* asset : editor.get_assets()) assets.push_back(asset->id);
-        if (!assets.empty()) editor.delete_assets(assets);
+        for (const AssetRecord* asset : editor.assets().all()) assets.push_back(asset->id);
+        if (!assets.empty()) editor.assets().remove(assets);
       },
       RunOptions{HistoryMode::ignore, true});
   // An undo step recorded before the clearing would put back shapes whose

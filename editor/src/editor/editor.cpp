@@ -53,9 +53,9 @@ Editor::Editor(Host& host, const EditorParts& parts, EditorOptions options)
   register_reactions();
   attach_arrow_bindings(*this);
   if (options.snapshot) {
-    run([&] { load_snapshot(*options.snapshot, true); }, {HistoryMode::ignore, std::nullopt});
+    run([&] { snapshots_.load(*options.snapshot, true); }, {HistoryMode::ignore, std::nullopt});
   } else if (options.snapshot_text) {
-    run([&] { load_snapshot_text(*options.snapshot_text, true); }, {HistoryMode::ignore, std::nullopt});
+    run([&] { snapshots_.load_text(*options.snapshot_text, true); }, {HistoryMode::ignore, std::nullopt});
   }
   start();
   input_ = std::make_unique<EditorInput>(*this);
@@ -122,7 +122,7 @@ Editor& Editor::run(const std::function<void()>& fn, RunOptions options) {
     deleted_shapes_.clear();
     touched_parents_.clear();
     crash_error_ = error.what();
-    emit("crash", Json{{"error", error.what()}, {"origin", "history.batch"}});
+    events_.emit("crash", Json{{"error", error.what()}, {"origin", "history.batch"}});
     throw;
   } catch (...) {
     run_depth_ = 0;
@@ -130,7 +130,7 @@ Editor& Editor::run(const std::function<void()>& fn, RunOptions options) {
     deleted_shapes_.clear();
     touched_parents_.clear();
     crash_error_ = "unknown error";
-    emit("crash", Json{{"error", "unknown error"}, {"origin", "history.batch"}});
+    events_.emit("crash", Json{{"error", "unknown error"}, {"origin", "history.batch"}});
     throw;
   }
   run_depth_ = 0;
@@ -175,28 +175,6 @@ Editor& Editor::clear_history() {
 
 std::optional<std::string> Editor::get_mark_id_matching(std::string_view text) const {
   return history_.mark_id_matching(text);
-}
-
-std::uint64_t Editor::on(std::string event, EventListener listener) {
-  const auto id = next_listener_++;
-  listeners_.emplace(id, ListenerEntry{std::move(event), std::move(listener)});
-  return id;
-}
-
-void Editor::off(std::uint64_t id) { listeners_.erase(id); }
-
-bool Editor::has_listeners(std::string_view event) const {
-  for (const auto& [id, entry] : listeners_) {
-    if (entry.event == event) return true;
-  }
-  return false;
-}
-
-void Editor::emit(std::string_view event, const Json& payload) {
-  const auto listeners = listeners_;
-  for (const auto& [id, entry] : listeners) {
-    if (entry.event == event) entry.listener(payload);
-  }
 }
 
 std::string Editor::create_id(std::string_view type_name) { return std::string(type_name) + ":" + random_.id_suffix(); }
@@ -288,5 +266,7 @@ Editor& Editor::set_opacity_for_next_shapes(double opacity, RunOptions options) 
       options);
   return *this;
 }
+
+const std::string& Editor::get_current_page_id() const { return get_instance_state().currentPageId; }
 
 }  // namespace penvas

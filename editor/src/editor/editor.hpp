@@ -1,7 +1,11 @@
 #pragma once
 
+#include "editor/assets.hpp"
+#include "editor/editor_events.hpp"
 #include "editor/editor_parts.hpp"
-#include "editor/hit_test.hpp"
+#include "editor/hit_testing.hpp"
+#include "editor/pages.hpp"
+#include "editor/snapshots.hpp"
 #include "editor/resize_options.hpp"
 #include "editor/shape_geometry_cache.hpp"
 #include "shapes/shape_context.hpp"
@@ -40,14 +44,6 @@ class EditorInput;
 class SpatialIndex;
 struct InputState;
 
-// Any subset of an asset's fields (`id` required); `props` and `meta` name
-// only the keys to set.
-struct AssetPartial {
-  std::string id;
-  Json props = Json::object();
-  Json meta = Json::object();
-};
-
 struct EditorOptions {
   // Fill the new editor from this snapshot (session state overwritten).
   std::optional<Json> snapshot;
@@ -66,7 +62,7 @@ enum class AdjacentShape { next, prev, left, right, up, down };
 class Editor final : public ShapeContext {
  public:
   static constexpr std::size_t kMaxShapesPerPage = 4000;
-  static constexpr std::size_t kMaxPages = 40;
+  static constexpr std::size_t kMaxPages = Pages::kMaxPages;
 
   // The editor installs the shape utils and tools `parts` gives it.
   Editor(Host& host, const EditorParts& parts, EditorOptions options = {});
@@ -81,6 +77,16 @@ class Editor final : public ShapeContext {
   [[nodiscard]] ShapeUtils& shape_utils() override { return shape_utils_; }
   [[nodiscard]] const ShapeIndex& shape_index() const { return index_; }
   [[nodiscard]] UserPreferencesStore& user_preferences() { return preferences_; }
+
+  // --- collaborators ------------------------------------------------------
+  [[nodiscard]] EditorEvents& events() { return events_; }
+  [[nodiscard]] HitTesting& hit_testing() { return hit_testing_; }
+  [[nodiscard]] Snapshots& snapshots() { return snapshots_; }
+  [[nodiscard]] const Snapshots& snapshots() const { return snapshots_; }
+  [[nodiscard]] Pages& pages() { return pages_; }
+  [[nodiscard]] const Pages& pages() const { return pages_; }
+  [[nodiscard]] Assets& assets() { return assets_; }
+  [[nodiscard]] const Assets& assets() const { return assets_; }
 
   // --- transactions -------------------------------------------------------
   // Runs fn as one transaction under the history mode and lock rule given.
@@ -103,16 +109,10 @@ class Editor final : public ShapeContext {
   [[nodiscard]] bool can_undo() const { return history_.can_undo(); }
   [[nodiscard]] bool can_redo() const { return history_.can_redo(); }
 
-  // --- events ("created-shapes", "edited-shapes", "deleted-shapes", "edit",
-  // "max-shapes", "crash") -------------------------------------------------
-  using EventListener = std::function<void(const Json& payload)>;
-  std::uint64_t on(std::string event, EventListener listener);
-  void off(std::uint64_t id);
-  [[nodiscard]] bool has_listeners(std::string_view event) const;
-  void emit(std::string_view event, const Json& payload);
-
   // --- ids ----------------------------------------------------------------
   [[nodiscard]] std::string create_id(std::string_view type_name);
+  // A random bit for the jitter of new fractional indexes.
+  [[nodiscard]] bool random_bit() { return random_.bit(); }
 
   // --- shapes -------------------------------------------------------------
   Editor& create_shape(const ShapePartial& partial) { return create_shapes({partial}); }
@@ -166,24 +166,15 @@ class Editor final : public ShapeContext {
   }
   Editor& clear_snap_indicators() { return set_snap_indicators({}); }
 
-  // --- assets -------------------------------------------------------------
-  Editor& create_assets(const std::vector<AssetRecord>& assets);
-  Editor& update_assets(const std::vector<AssetPartial>& partials);
-  Editor& delete_assets(const std::vector<std::string>& ids);
-  [[nodiscard]] std::vector<const AssetRecord*> get_assets() const;
   [[nodiscard]] const AssetRecord* get_asset(std::string_view id) const override {
     return store_.get_as<AssetRecord>(id);
   }
 
-  // --- pages --------------------------------------------------------------
-  [[nodiscard]] std::vector<const PageRecord*> get_pages() const;
+  // --- pages (the rest: pages()) ----------------------------------------------
   [[nodiscard]] const std::string& get_current_page_id() const;
-  Editor& set_current_page(const std::string& page_id);
-  // Creates a page after the last one; returns its id, or nullopt at the
-  // 40-page limit.
-  std::optional<std::string> create_page(std::string name, std::optional<std::string> id = std::nullopt);
-  Editor& delete_page(const std::string& page_id);
-  Editor& rename_page(const std::string& page_id, std::string name);
+  [[nodiscard]] static std::string page_state_id(const std::string& page_id) {
+    return "instance_page_state:" + page_id;
+  }
 
   // --- instance, page state, selection, document ---------------------------
   [[nodiscard]] const InstanceRecord& get_instance_state() const;
@@ -211,22 +202,6 @@ class Editor final : public ShapeContext {
   // Outside the undo history: hovering is no edit.
   Editor& set_hovered_shape(const std::optional<std::string>& id);
 
-  // --- hit testing (hit_test.cpp) -------------------------------------------------
-  // The topmost shape under a page point: filled shapes anywhere inside,
-  // hollow ones near their outline (else the smallest one around the point),
-  // strokes within the hit margin of their line; locked shapes only on request.
-  [[nodiscard]] const ShapeRecord* get_shape_at_point(PagePoint point, const HitTestOptions& options = {});
-  // Whether the point lies in the shape (within `margin` of its outline, or
-  // anywhere inside when hit_inside or filled) and in every clipping ancestor.
-  [[nodiscard]] bool is_point_in_shape(const ShapeRecord& shape, PagePoint point, bool hit_inside = true,
-                                       double margin = 0);
-  // The topmost selected shape containing the point.
-  [[nodiscard]] const ShapeRecord* get_selected_shape_at_point(PagePoint point);
-  // Whether the page segment a-b passes within `margin` of the shape's
-  // outline (or through a filled shape), where its clipping ancestors show it.
-  [[nodiscard]] bool does_segment_hit_shape(const ShapeRecord& shape, PagePoint a, PagePoint b, double margin);
-  // Page bounds of every shape in a grid, kept current from store changes.
-  [[nodiscard]] SpatialIndex& spatial_index();
   // The alpha channels the page has handed over for images with see-through pixels.
   [[nodiscard]] ImageAlphaMasks& image_alpha_masks() override { return alpha_masks_; }
   // The shape's geometry from its util, in its own space; kept until the
@@ -249,16 +224,6 @@ class Editor final : public ShapeContext {
   Editor& set_style_for_next_shapes(std::string_view style_id, std::string value,
                                     RunOptions options = {HistoryMode::ignore, std::nullopt});
   Editor& set_opacity_for_next_shapes(double opacity, RunOptions options = {HistoryMode::ignore, std::nullopt});
-
-  // --- snapshots ------------------------------------------------------------
-  // {document: {store, schema}, session: {...}}; fails with "Session state is
-  // not ready yet" before the instance record exists.
-  [[nodiscard]] Json get_snapshot() const;
-  // get_snapshot() as JSON text, written without building the tree.
-  [[nodiscard]] std::string get_snapshot_text() const;
-  Editor& load_snapshot(const Json& snapshot, bool force_overwrite_session_state = false);
-  // load_snapshot() of a snapshot given as JSON text; fails as it would.
-  Editor& load_snapshot_text(std::string_view snapshot, bool force_overwrite_session_state = false);
 
   // Puts the local user's record from the user preferences (outside the undo
   // history); called at start and after every preference change.
@@ -302,17 +267,15 @@ class Editor final : public ShapeContext {
   [[nodiscard]] const std::optional<std::string>& get_editing_shape_id() const override;
 
  private:
+  // Keeps the page the reactions last saw when it replaces the document.
+  friend class Snapshots;
+
   void register_reactions();
   void start();
-  [[nodiscard]] std::string page_state_id(const std::string& page_id) const {
-    return "instance_page_state:" + page_id;
-  }
   [[nodiscard]] std::string choose_parent(const ShapePartial& partial,
                                           const std::unordered_set<std::string>& batch_ids) const;
   [[nodiscard]] const ShapeRecord* topmost_container_at(PagePoint point, std::string_view child_type) const;
   [[nodiscard]] bool point_in_shape(const ShapeRecord& shape, PagePoint point) const;
-  // Whether an ancestor that clips its children hides the point of this shape.
-  [[nodiscard]] bool is_point_clipped_away(const ShapeRecord& shape, PagePoint point);
   void apply_props_patch(ShapeProps& props, const Json& patch, const std::string& type) const;
   // True, after telling the host with "max-shapes", when the current page
   // cannot take `adding` more shapes.
@@ -327,11 +290,6 @@ class Editor final : public ShapeContext {
                                                                    const ShapeRecord&) const;
   void tell_bound_shapes(const ShapeRecord& target, BoundShapeHook hook);
   void normalise_selection(const InstancePageStateRecord& state);
-  [[nodiscard]] Json session_state_snapshot() const;
-  void apply_session_state(const Json& session, bool force);
-  // Replaces the document by `load_store` (which loads the store) and applies
-  // the snapshot's session state.
-  Editor& load_document(const std::function<void()>& load_store, const Json& session, bool force);
 
   Host& host_;
   RandomPool random_;
@@ -344,20 +302,17 @@ class Editor final : public ShapeContext {
   bool ignore_shape_lock_ = false;
   int run_depth_ = 0;
   std::optional<std::string> crash_error_;
-  struct ListenerEntry {
-    std::string event;
-    EventListener listener;
-  };
-  std::map<std::uint64_t, ListenerEntry> listeners_;
-  std::uint64_t next_listener_ = 1;
   // Shapes deleted during the current operation, for one cleanup pass at its end.
   std::unordered_set<std::string> deleted_shapes_;
   std::unordered_set<std::string> touched_parents_;
   std::string last_current_page_;
-  // Made on first use; shared so that this header needs no complete type.
-  std::shared_ptr<SpatialIndex> spatial_;
   ImageAlphaMasks alpha_masks_;
   SnapIndicators snap_indicators_;
+  EditorEvents events_;
+  HitTesting hit_testing_{*this};
+  Snapshots snapshots_{*this};
+  Pages pages_{*this};
+  Assets assets_{*this};
   // Last, so that the tools go before the records they work on.
   std::unique_ptr<EditorInput> input_;
 };

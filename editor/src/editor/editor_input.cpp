@@ -207,7 +207,7 @@ void EditorInput::announce_path_change() {
   std::string path = dispatcher_.path();
   if (path == announced_path_) return;
   announced_path_ = std::move(path);
-  editor_.emit("tool", Json{{"id", dispatcher_.current_tool_id()}, {"path", announced_path_}});
+  editor_.events().emit("tool", Json{{"id", dispatcher_.current_tool_id()}, {"path", announced_path_}});
 }
 
 }  // namespace penvas

@@ -335,7 +335,7 @@ void add_store_handlers(ApiTable& t) {
       }
       assets.push_back(std::get<AssetRecord>(std::move(parsed)));
     }
-    e.create_assets(assets);
+    e.assets().create(assets);
   });
   add_method(t, "updateAssets", [](Editor& e, const UpdateAssetsArgs& a) {
     std::vector<AssetPartial> list;
@@ -346,19 +346,19 @@ void add_store_handlers(ApiTable& t) {
       if (item.meta.value) p.meta = item.meta.value->value;
       list.push_back(std::move(p));
     }
-    e.update_assets(list);
+    e.assets().update(list);
   });
-  add_method(t, "deleteAssets", [](Editor& e, const IdsArgs& a) { e.delete_assets(api::ids_of(a.ids)); });
-  add_method(t, "getAssets", [](Editor& e, const NoArgs&) { return records_json<api::AssetRecordType>(e.get_assets()); });
+  add_method(t, "deleteAssets", [](Editor& e, const IdsArgs& a) { e.assets().remove(api::ids_of(a.ids)); });
+  add_method(t, "getAssets", [](Editor& e, const NoArgs&) { return records_json<api::AssetRecordType>(e.assets().all()); });
   add_method(t, "getAsset", [](Editor& e, const IdArgs& a) { return record_or_null<api::AssetRecordType>(e.get_asset(a.id)); });
   add_method(t, "getPages",
-             [](Editor& e, const NoArgs&) { return records_json<api::RecordType<PageRecord>>(e.get_pages()); });
+             [](Editor& e, const NoArgs&) { return records_json<api::RecordType<PageRecord>>(e.pages().all()); });
   add_method(t, "getCurrentPageId", [](Editor& e, const NoArgs&) { return e.get_current_page_id(); });
-  add_method(t, "setCurrentPage", [](Editor& e, const PageIdArgs& a) { e.set_current_page(a.pageId); });
+  add_method(t, "setCurrentPage", [](Editor& e, const PageIdArgs& a) { e.pages().set_current(a.pageId); });
   add_method(t, "createPage", [](Editor& e, const CreatePageArgs& a) {
-    return e.create_page(a.name.value.value_or("Page"));
+    return e.pages().create(a.name.value.value_or("Page"));
   });
-  add_method(t, "deletePage", [](Editor& e, const PageIdArgs& a) { e.delete_page(a.pageId); });
+  add_method(t, "deletePage", [](Editor& e, const PageIdArgs& a) { e.pages().remove(a.pageId); });
   add_method(t, "getInstanceState", [](Editor& e, const NoArgs&) {
     return api::RecordJson<api::RecordType<InstanceRecord>>{record_to_json(e.get_instance_state())};
   });
@@ -401,9 +401,9 @@ void add_store_handlers(ApiTable& t) {
   add_method(t, "canRedo", [](Editor& e, const NoArgs&) { return e.can_redo(); });
   // Large answers are written as text straight away, not through a tree.
   add_method(t, "getSnapshot",
-             [](Editor& e, const NoArgs&) { return api::Text<api::SnapshotType>{e.get_snapshot_text()}; });
+             [](Editor& e, const NoArgs&) { return api::Text<api::SnapshotType>{e.snapshots().get_text()}; });
   add_method(t, "loadSnapshot", [](Editor& e, const LoadSnapshotArgs& a) {
-    e.load_snapshot(a.snapshot.value, a.forceOverwriteSessionState.value.value_or(false));
+    e.snapshots().load(a.snapshot.value, a.forceOverwriteSessionState.value.value_or(false));
   });
   add_method(t, "getUserPreferences",
              [](Editor& e, const NoArgs&) { return UserPreferencesJson{to_json(e.user_preferences().get())}; });
@@ -539,7 +539,7 @@ EditorApi::EditorApi(Host& host, std::string_view options_json, ChangeSink on_ch
   if (on_event) {
     auto shared = std::make_shared<EventSink>(std::move(on_event));
     for (const char* event : {"max-shapes", "crash", "tool"}) {
-      editor_->on(event, [shared, event](const Json& payload) { (*shared)(event, payload.dump()); });
+      editor_->events().on(event, [shared, event](const Json& payload) { (*shared)(event, payload.dump()); });
     }
     editor_->history().on_availability_changed([shared](bool can_undo, bool can_redo) {
       (*shared)("history", Json{{"canUndo", can_undo}, {"canRedo", can_redo}}.dump());
@@ -584,7 +584,7 @@ std::string EditorApi::call(std::string_view method, std::string_view args_json)
   try {
     if (method == "loadSnapshot") {
       if (const auto load = load_arguments_from_text(args_json)) {
-        editor_->load_snapshot_text(load->first, load->second);
+        editor_->snapshots().load_text(load->first, load->second);
         return R"({"ok":null})";
       }
     }

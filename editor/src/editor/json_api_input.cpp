@@ -394,7 +394,7 @@ void add_input_handlers(ApiTable& t) {
       options.hit_locked = present(o->hitLocked).value_or(false);
       options.hit_frame_inside = present(o->hitFrameInside).value_or(false);
     }
-    const ShapeRecord* shape = e.get_shape_at_point(PagePoint{a.x, a.y, 0.5}, options);
+    const ShapeRecord* shape = e.hit_testing().get_shape_at_point(PagePoint{a.x, a.y, 0.5}, options);
     if (shape == nullptr) return std::nullopt;
     return shape->id;
   });

@@ -74,7 +74,7 @@ void Editor::register_reactions() {
     store_.remove({"camera:" + page.id, page_state_id(page.id)});
     const auto* instance = store_.get_as<InstanceRecord>("instance:instance");
     if (instance != nullptr && instance->currentPageId == page.id) {
-      const auto remaining = get_pages();
+      const auto remaining = pages_.all();
       if (!remaining.empty()) {
         InstanceRecord next = *instance;
         next.currentPageId = remaining.front()->id;
@@ -94,7 +94,7 @@ void Editor::register_reactions() {
     if (store_.has(previous)) {
       next.currentPageId = previous;
     } else {
-      const auto remaining = get_pages();
+      const auto remaining = pages_.all();
       if (remaining.empty()) return;
       next.currentPageId = remaining.front()->id;
     }

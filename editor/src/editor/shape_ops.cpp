@@ -251,18 +251,18 @@ Editor& Editor::create_shapes(const std::vector<ShapePartial>& partials) {
 bool Editor::refuse_past_shape_limit(std::size_t adding) {
   if (adding + get_current_page_shape_ids().size() <= kMaxShapesPerPage) return false;
   const auto* page = store_.get_as<PageRecord>(get_current_page_id());
-  emit("max-shapes", Json{{"name", page ? page->name : ""}, {"pageId", get_current_page_id()},
+  events_.emit("max-shapes", Json{{"name", page ? page->name : ""}, {"pageId", get_current_page_id()},
                           {"count", kMaxShapesPerPage}});
   return true;
 }
 
 void Editor::put_new_shapes(std::vector<Record> records) {
-  if (has_listeners("created-shapes")) {
+  if (events_.has_listeners("created-shapes")) {
     Json created = Json::array();
     for (const auto& r : records) created.push_back(record_to_json(r));
-    emit("created-shapes", created);
+    events_.emit("created-shapes", created);
   }
-  emit("edit", Json::object());
+  events_.emit("edit", Json::object());
   store_.put(std::move(records));
 }
 
@@ -300,12 +300,12 @@ Editor& Editor::update_shapes(const std::vector<ShapePartial>& partials) {
       updates.emplace_back(std::move(next));
     }
     if (updates.empty()) return;
-    if (has_listeners("edited-shapes")) {
+    if (events_.has_listeners("edited-shapes")) {
       Json edited = Json::array();
       for (const auto& r : updates) edited.push_back(record_to_json(r));
-      emit("edited-shapes", edited);
+      events_.emit("edited-shapes", edited);
     }
-    emit("edit", Json::object());
+    events_.emit("edit", Json::object());
     store_.put(std::move(updates));
   });
   return *this;
@@ -326,8 +326,8 @@ Editor& Editor::delete_shapes(const std::vector<std::string>& ids) {
   }
   if (doomed.empty()) return *this;
   run([&] {
-    emit("deleted-shapes", Json(doomed));
-    emit("edit", Json::object());
+    events_.emit("deleted-shapes", Json(doomed));
+    events_.emit("edit", Json::object());
     store_.remove(doomed);
   });
   return *this;

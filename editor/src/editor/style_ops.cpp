@@ -58,9 +58,9 @@ constexpr std::string_view kStyleChosen = "style-chosen";
 // registered on the first pick and lives as long as the editor; each pick
 // arms a timer, and only the one after the last pick finds the hold over.
 void mark_changing_style(Editor& editor) {
-  if (!editor.has_listeners(kStyleChosen)) {
+  if (!editor.events().has_listeners(kStyleChosen)) {
     auto flag = std::make_shared<ChangingStyleFlag>();
-    editor.on(std::string(kStyleChosen), [&editor, flag](const Json&) {
+    editor.events().on(std::string(kStyleChosen), [&editor, flag](const Json&) {
       flag->mark(editor.host().now_ms());
       static_cast<void>(editor.dispatcher().timers().schedule(flag->until_ms(), [&editor, flag] {
         if (flag->is_changing(editor.host().now_ms()) || !editor.get_instance_state().isChangingStyle) return;
@@ -69,7 +69,7 @@ void mark_changing_style(Editor& editor) {
     });
   }
   editor.update_instance_state(Json{{"isChangingStyle", true}});
-  editor.emit(kStyleChosen, Json::object());
+  editor.events().emit(kStyleChosen, Json::object());
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ ExportNode node_of(Editor& editor, const ShapeRecord& shape, int depth) {
 
 std::vector<ExportPage> export_pages(Editor& editor) {
   std::vector<ExportPage> pages;
-  for (const PageRecord* page : editor.get_pages()) {
+  for (const PageRecord* page : editor.pages().all()) {
     ExportPage nodes;
     for (const std::string& id : editor.get_sorted_child_ids_for_parent(page->id)) {
       if (const ShapeRecord* shape = editor.get_shape(id)) nodes.push_back(node_of(editor, *shape, 0));

@@ -13,17 +13,17 @@ TEST_F(ClearAll, EmptiesThePageAndAssetsAndUndoBringsNothingBack) {
   editor.create_shape(geo("shape:box", 50, 50));
   editor.update_shape(moved("shape:box", 80));
   const std::string first_page = editor.get_current_page_id();
-  const auto other = editor.create_page("Other");
+  const auto other = editor.pages().create("Other");
   ASSERT_TRUE(other);
-  editor.set_current_page(*other);
+  editor.pages().set_current(*other);
   editor.create_shape(geo("shape:elsewhere"));
-  editor.set_current_page(first_page);
+  editor.pages().set_current(first_page);
   ASSERT_TRUE(editor.get_shape("shape:screenshot-image")->isLocked);
 
   clear_all(editor);
 
   EXPECT_TRUE(editor.get_current_page_shape_ids().empty()) << "the locked screenshot goes too";
-  EXPECT_TRUE(editor.get_assets().empty());
+  EXPECT_TRUE(editor.assets().all().empty());
   EXPECT_TRUE(has("shape:elsewhere")) << "other pages keep their shapes";
   EXPECT_FALSE(editor.can_undo());
   editor.undo();
@@ -37,7 +37,7 @@ TEST_F(ClearAll, ReadOnlyEditorKeepsEverything) {
   editor.update_instance_state({{"isReadonly", true}});
   clear_all(editor);
   EXPECT_TRUE(has("shape:screenshot-image"));
-  EXPECT_EQ(editor.get_assets().size(), 1U);
+  EXPECT_EQ(editor.assets().all().size(), 1U);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class HitTest : public EditorTest {
     editor.create_shape(p);
   }
   [[nodiscard]] std::string at(double x, double y, HitTestOptions options = HitTestOptions::with_margin(8)) {
-    const ShapeRecord* shape = editor.get_shape_at_point({x, y}, options);
+    const ShapeRecord* shape = editor.hit_testing().get_shape_at_point({x, y}, options);
     return shape != nullptr ? shape->id : "none";
   }
 };
@@ -71,7 +71,7 @@ TEST_F(HitTest, TheLockedScreenshotIsEmptyCanvasAndTheFrameIsHitOnItsOutline) {
   box("shape:overhang", 1550, 100, 200, 50, "solid", "shape:screenshot-frame");
   EXPECT_EQ(at(1580, 120), "shape:overhang");
   EXPECT_EQ(at(1700, 120), "none");
-  EXPECT_FALSE(editor.is_point_in_shape(*editor.get_shape("shape:overhang"), {1700, 120}));
+  EXPECT_FALSE(editor.hit_testing().is_point_in_shape(*editor.get_shape("shape:overhang"), {1700, 120}));
 }
 
 TEST_F(HitTest, FollowsShapesThatMoveWithTheirParent) {

@@ -23,7 +23,7 @@ class ImageAlphaHit : public EditorTest {
     props.mimeType = mime_type;
     props.src = "data:" + mime_type + ";base64,AAAA";
     record.props = props;
-    editor.create_assets({record});
+    editor.assets().create({record});
   }
   void image(const std::string& id, const std::string& asset_id, Json props) {
     ShapePartial p;
@@ -39,7 +39,7 @@ class ImageAlphaHit : public EditorTest {
     editor.image_alpha_masks().put(asset_id, {4, 2, {0, 9, 255, 10, 0, 9, 255, 10}});
   }
   [[nodiscard]] std::string at(double x, double y) {
-    const ShapeRecord* shape = editor.get_shape_at_point({x, y}, HitTestOptions::with_margin(8));
+    const ShapeRecord* shape = editor.hit_testing().get_shape_at_point({x, y}, HitTestOptions::with_margin(8));
     return shape != nullptr ? shape->id : "none";
   }
 };
@@ -51,8 +51,8 @@ TEST_F(ImageAlphaHit, SeeThroughPixelsMissOnceTheMaskHasArrived) {
   EXPECT_EQ(at(150, 100), "none") << "alpha 9 is still see-through";
   EXPECT_EQ(at(250, 100), "shape:logo");
   EXPECT_EQ(at(350, 100), "shape:logo") << "alpha 10 is seen";
-  EXPECT_FALSE(editor.is_point_in_shape(*editor.get_shape("shape:logo"), {50, 100}));
-  EXPECT_TRUE(editor.is_point_in_shape(*editor.get_shape("shape:logo"), {250, 100}));
+  EXPECT_FALSE(editor.hit_testing().is_point_in_shape(*editor.get_shape("shape:logo"), {50, 100}));
+  EXPECT_TRUE(editor.hit_testing().is_point_in_shape(*editor.get_shape("shape:logo"), {250, 100}));
 }
 
 TEST_F(ImageAlphaHit, ShapesBeneathTheClearPixelsArePicked) {

@@ -99,8 +99,8 @@ TEST_F(ShapeOps, LocksAreRespectedUnlessIgnoredAndDescendantsGoWithTheirParent) 
           const auto& ids = editor.get_current_page_shape_ids();
           editor.delete_shapes(std::vector<std::string>(ids.begin(), ids.end()));
           std::vector<std::string> assets;
-          for (const auto* asset : editor.get_assets()) assets.push_back(asset->id);
-          editor.delete_assets(assets);
+          for (const auto* asset : editor.assets().all()) assets.push_back(asset->id);
+          editor.assets().remove(assets);
         },
         {HistoryMode::ignore, ignore_lock});
   };
@@ -114,7 +114,7 @@ TEST_F(ShapeOps, LocksAreRespectedUnlessIgnoredAndDescendantsGoWithTheirParent) 
   EXPECT_TRUE(has("shape:lonely-locked"));
   clear_all(true);
   EXPECT_TRUE(editor.get_current_page_shape_ids().empty());
-  EXPECT_TRUE(editor.get_assets().empty());
+  EXPECT_TRUE(editor.assets().all().empty());
 }
 
 TEST_F(ShapeOps, AnExistingIdIsOverwrittenAndUpdatesMergeProps) {
@@ -143,7 +143,7 @@ TEST_F(ShapeOps, APageHoldsAtMost4000Shapes) {
   editor.create_shapes(many);
   ASSERT_EQ(editor.get_current_page_shape_ids().size(), 3999U);
   Json max_shapes;
-  editor.on("max-shapes", [&](const Json& payload) { max_shapes = payload; });
+  editor.events().on("max-shapes", [&](const Json& payload) { max_shapes = payload; });
   std::vector<ShapePartial> two(2);
   for (auto& p : two) p.type = "geo";
   editor.create_shapes(two);
@@ -251,23 +251,23 @@ TEST_F(ShapeOps, NudgingMovesInPageSpaceThroughTurnedParentsAndLeavesLockedShape
 }
 
 TEST_F(ShapeOps, PagesKeepTheirSessionStateConsistent) {
-  const auto second = editor.create_page("Page 2");
+  const auto second = editor.pages().create("Page 2");
   ASSERT_TRUE(second);
   EXPECT_TRUE(editor.store().has("camera:" + *second));
   EXPECT_TRUE(editor.store().has("instance_page_state:" + *second));
-  editor.set_current_page(*second);
+  editor.pages().set_current(*second);
   EXPECT_EQ(editor.get_current_page_id(), *second);
   editor.create_shape(geo("shape:on-two"));
   EXPECT_EQ(editor.get_current_page_shape_ids().size(), 1U);
-  editor.set_current_page("page:missing");
+  editor.pages().set_current("page:missing");
   EXPECT_EQ(host.warnings.back(), "Tried to set the current page id to a page that doesn't exist.");
-  editor.delete_page(*second);
+  editor.pages().remove(*second);
   EXPECT_EQ(editor.get_current_page_id(), "page:page");
   EXPECT_FALSE(editor.store().has("camera:" + *second));
   EXPECT_FALSE(has("shape:on-two"));
-  for (int i = 0; i < 50; ++i) (void)editor.create_page("more");
-  EXPECT_EQ(editor.get_pages().size(), Editor::kMaxPages);
-  const auto pages = editor.get_pages();
+  for (int i = 0; i < 50; ++i) (void)editor.pages().create("more");
+  EXPECT_EQ(editor.pages().all().size(), Editor::kMaxPages);
+  const auto pages = editor.pages().all();
   for (std::size_t i = 1; i < pages.size(); ++i) EXPECT_LT(pages[i - 1]->index, pages[i]->index);
 }
 

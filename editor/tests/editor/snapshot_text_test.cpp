@@ -25,14 +25,14 @@ std::string load_outcome(const std::string& text, bool through_tree) {
   editor.create_shape(old);
   try {
     if (through_tree) {
-      editor.load_snapshot(Json::parse(text));
+      editor.snapshots().load(Json::parse(text));
     } else {
-      editor.load_snapshot_text(text);
+      editor.snapshots().load_text(text);
     }
   } catch (const std::exception& e) {
     return std::string("error: ") + e.what();
   }
-  return editor.get_snapshot().dump();
+  return editor.snapshots().get().dump();
 }
 
 // `text` with the first `from` after `after` replaced by `to`.
@@ -62,19 +62,19 @@ TEST_F(SnapshotText, EveryKindOfRecordLoadsAsFromTheTreeInAnyKeyOrderAndLayout) 
   editor.create_shapes({group, box, other});
   ASSERT_EQ(editor.get_sorted_child_ids_for_parent("shape:group").size(), 2U);
   editor.select({"shape:arrow"});
-  const Json snapshot = editor.get_snapshot();
+  const Json snapshot = editor.snapshots().get();
 
   testing::FakeHost tree_host(3);
   tree_host.storage = host.storage;
   const Editor from_tree(tree_host, builtin_parts(), EditorOptions{snapshot});
-  for (const std::string& text : {editor.get_snapshot_text(), snapshot.dump(), snapshot.dump(2)}) {
+  for (const std::string& text : {editor.snapshots().get_text(), snapshot.dump(), snapshot.dump(2)}) {
     ASSERT_TRUE(decode_snapshot_text(text)) << "read without the tree:\n" << text.substr(0, 200);
     testing::FakeHost text_host(3);
     text_host.storage = host.storage;
     EditorOptions options;
     options.snapshot_text = text;
     const Editor from_text(text_host, builtin_parts(), std::move(options));
-    EXPECT_EQ(from_text.get_snapshot(), from_tree.get_snapshot());
+    EXPECT_EQ(from_text.snapshots().get(), from_tree.snapshots().get());
     for (const auto& id : from_tree.get_current_page_shape_ids()) {
       EXPECT_EQ(from_text.get_sorted_child_ids_for_parent(id), from_tree.get_sorted_child_ids_for_parent(id));
     }
@@ -85,7 +85,7 @@ TEST_F(SnapshotText, EveryKindOfRecordLoadsAsFromTheTreeInAnyKeyOrderAndLayout) 
 
 TEST_F(SnapshotText, BrokenOrOddSnapshotsFailOrLoadExactlyAsThroughTheTree) {
   editor.create_shape(geo("shape:box", 5, 6));
-  const std::string text = editor.get_snapshot_text();
+  const std::string text = editor.snapshots().get_text();
   const std::string box = "\"shape:box\":{";
   struct Case {
     const char* what;

@@ -25,7 +25,7 @@ class BaseImageTest : public EditorTest {
     props.isAnimated = animated;
     props.src = "data:" + mime_type + ";base64,AAAA";
     record.props = props;
-    editor.create_assets({record});
+    editor.assets().create({record});
   }
 
   // The import's layout: a frame, the locked screenshot filling it, and a
@@ -112,7 +112,7 @@ TEST_F(BaseImageTest, ImagesThatAreNotAPlainCopyStayInTheDocument) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     editor.delete_shapes({"shape:f", "shape:img", "shape:mark"});
-    editor.delete_assets({"asset:shot"});
+    editor.assets().remove({"asset:shot"});
     asset(c.mime, c.animated);
     ShapePartial image;
     image.props = c.props;

@@ -9,7 +9,7 @@ using BailAfterUndo = EditorTest;
 // mark then takes the document to a state those changes were never made on.
 // Redoing them there put a deleted shape back on the next undo.
 TEST_F(BailAfterUndo, LeavesNothingToRedoOnAStateItDoesNotFit) {
-  const std::string start = editor.get_snapshot()["document"].dump();
+  const std::string start = editor.snapshots().get()["document"].dump();
   editor.mark_history_stopping_point("first");
   editor.create_shape(geo("shape:a"));
   editor.mark_history_stopping_point("second");
@@ -23,7 +23,7 @@ TEST_F(BailAfterUndo, LeavesNothingToRedoOnAStateItDoesNotFit) {
   EXPECT_FALSE(editor.can_redo());
   editor.redo();
   while (editor.can_undo()) editor.undo();
-  EXPECT_EQ(editor.get_snapshot()["document"].dump(), start);
+  EXPECT_EQ(editor.snapshots().get()["document"].dump(), start);
   EXPECT_FALSE(has("shape:a"));
 }
 

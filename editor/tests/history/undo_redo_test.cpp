@@ -106,7 +106,7 @@ TEST_F(HistoryTest, AnExceptionInsideRunLeavesTheStoreExactlyAsBeforeAndCrashesT
   const Json before = editor.store().serialize(std::nullopt);
   const auto undos = editor.history().num_undos();
   std::string crash;
-  editor.on("crash", [&](const Json& payload) { crash = payload["error"]; });
+  editor.events().on("crash", [&](const Json& payload) { crash = payload["error"]; });
   EXPECT_THROW(editor.run([&] {
     editor.create_shapes({geo("shape:b"), geo("shape:c")});
     editor.update_shape(moved("shape:a", 99));

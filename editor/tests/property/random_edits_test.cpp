@@ -55,7 +55,7 @@ class RandomEdits {
   }
 
  private:
-  std::string document() const { return editor_.get_snapshot()["document"].dump(); }
+  std::string document() const { return editor_.snapshots().get()["document"].dump(); }
 
   std::string failure(int step, const std::string& what) const {
     std::string text = "step " + std::to_string(step) + ": " + what + "\nlast steps:";

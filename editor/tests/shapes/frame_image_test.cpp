@@ -32,7 +32,7 @@ class FrameImageTest : public EditorTest {
     props.mimeType = "image/png";
     props.src = "data:image/png;base64,iVBORw0KGgo=";
     asset.props = props;
-    editor.create_assets({asset});
+    editor.assets().create({asset});
   }
   std::string svg(const std::string& id, bool for_export = false) {
     SvgRenderContext context;

@@ -1,6 +1,8 @@
 #include "styles/style_values.hpp"
 #include "shapes/builtin_shapes.hpp"
 #include "shapes/shape_util.hpp"
+#include "store/records.hpp"
+#include "store/shape_props.hpp"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,27 @@ TEST(StyleValues, ShapeTypesDeclareTheirStyleProps) {
   EXPECT_EQ(prop_key_in(utils.of("arrow").get_style_props(), Property::arrow_kind), "kind");
   EXPECT_EQ(prop_key_in(utils.of("text").get_style_props(), Property::text_align), "textAlign");
   EXPECT_EQ(prop_key_in(utils.of("draw").get_style_props(), Property::font), std::nullopt);
+}
+
+// A type that keeps a style in its props but does not declare it would be
+// left out by the style panel and by the styles for the next shape.
+TEST(StyleValues, EveryStyleATypeKeepsIsDeclaredByItsUtil) {
+  ShapeUtils utils;
+  register_builtin_shapes(utils);
+  utils.for_each([](const std::string& type, const ShapeUtil& util) {
+    const auto defaults = default_shape_props(type);
+    if (!defaults) return;
+    ShapeRecord shape;
+    shape.props = *defaults;
+    const Json props = record_to_json(shape)["props"];
+    for (const std::string key : {"color", "size", "dash", "fill", "font"}) {
+      // A frame's colour is its own, not a drawing style.
+      if (!props.contains(key) || (type == "frame" && key == "color")) continue;
+      bool declared = false;
+      for (const auto& prop : util.get_style_props()) declared = declared || prop.key == key;
+      EXPECT_TRUE(declared) << type << " keeps \"" << key << "\" without declaring it";
+    }
+  });
 }
 
 }  // namespace

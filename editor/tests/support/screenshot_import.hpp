@@ -25,7 +25,7 @@ inline void import_screenshot(Editor& editor, double w, double h) {
         props.mimeType = "image/png";
         props.src = "data:image/png;base64,iVBORw0KGgo=";
         asset.props = props;
-        editor.create_assets({asset});
+        editor.assets().create({asset});
 
         ShapePartial frame;
         frame.id = "shape:screenshot-frame";

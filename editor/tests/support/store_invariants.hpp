@@ -36,7 +36,7 @@ inline std::optional<std::string> broken_store_invariant(Editor& editor) {
       }
     }
   }
-  SpatialIndex& index = editor.spatial_index();
+  SpatialIndex& index = editor.hit_testing().spatial_index();
   const auto near = [](double a, double b) {
     return (std::isnan(a) && std::isnan(b)) || a == b || std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(a));
   };

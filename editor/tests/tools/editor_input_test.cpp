@@ -9,7 +9,7 @@ using EditorInputTest = InputTest;
 TEST_F(EditorInputTest, StartsInTheSelectToolAndAnnouncesToolChanges) {
   EXPECT_EQ(editor.get_path(), "select.idle");
   std::vector<Json> announced;
-  editor.on("tool", [&](const Json& payload) { announced.push_back(payload); });
+  editor.events().on("tool", [&](const Json& payload) { announced.push_back(payload); });
   editor.set_current_tool("draw");
   down(10, 10);
   up(10, 10);

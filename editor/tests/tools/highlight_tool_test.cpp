@@ -83,8 +83,8 @@ TEST_F(HighlightToolTest, ADotIsACircleOfHalfTheWidthWithNoHandles) {
   const ShapeUtil& util = editor.shape_utils().of("highlight");
   EXPECT_TRUE(util.hide_resize_handles(*dot));
   EXPECT_TRUE(util.hide_selection_bounds_fg(*dot));
-  EXPECT_TRUE(editor.is_point_in_shape(*dot, {100 + 13, 100}, false, 0));
-  EXPECT_FALSE(editor.is_point_in_shape(*dot, {100 + 14, 100}, false, 0));
+  EXPECT_TRUE(editor.hit_testing().is_point_in_shape(*dot, {100 + 13, 100}, false, 0));
+  EXPECT_FALSE(editor.hit_testing().is_point_in_shape(*dot, {100 + 14, 100}, false, 0));
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ const ShapeRecord* ArrowBindings::target_at(Vec2 page, const ShapeRecord& arrow,
     if (shape.id == arrow.id || shape.isLocked || editor_.has_locked_ancestor(shape)) return false;
     return editor_.shape_utils().of(shape.type()).can_bind(shape, arrow.type());
   };
-  return editor_.get_shape_at_point({page.x, page.y}, options);
+  return editor_.hit_testing().get_shape_at_point({page.x, page.y}, options);
 }
 
 void ArrowBindings::bind(const std::string& arrow_id, const std::string& target_id, const ArrowBindingProps& props) {

@@ -171,4 +171,10 @@ std::optional<std::string> HighlightShapeUtil::get_indicator_path(ShapeContext&,
   return out;
 }
 
+std::span<const style::StyleProp> HighlightShapeUtil::get_style_props() const {
+  using P = style::Property;
+  static constexpr std::array<style::StyleProp, 2> props{{{"color", P::color}, {"size", P::size}}};
+  return props;
+}
+
 }  // namespace penvas

@@ -15,6 +15,7 @@ namespace penvas {
 
 class HighlightShapeUtil final : public ShapeUtil {
  public:
+  [[nodiscard]] std::span<const style::StyleProp> get_style_props() const override;
   static constexpr double kUnderlayOpacity = 0.82;
   static constexpr double kOverlayOpacity = 0.35;
   static constexpr std::size_t kMaxPointsPerShape = 600;

@@ -77,7 +77,7 @@ void EraserPointing::on_enter(const TransitionInfo&, std::string_view) {
   to_erasing_ = false;
   const PagePoint point = editor_.inputs().current_page_point;
   const double margin = hit_margin(editor_);
-  const auto near = editor_.spatial_index().shapes_near(point.x, point.y, margin);
+  const auto near = editor_.hit_testing().spatial_index().shapes_near(point.x, point.y, margin);
   const std::unordered_set<std::string> candidates(near.begin(), near.end());
   const auto shapes = editor_.get_current_page_shapes_sorted();
   // Top first. A press takes every shape whose outline it lands on, or only
@@ -88,7 +88,7 @@ void EraserPointing::on_enter(const TransitionInfo&, std::string_view) {
   for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
     const ShapeRecord& shape = **it;
     if (!candidates.contains(shape.id) || !erasing::can_erase(editor_, shape)) continue;
-    if (!editor_.is_point_in_shape(shape, point, false, margin)) continue;
+    if (!editor_.hit_testing().is_point_in_shape(shape, point, false, margin)) continue;
     if (took && editor_.shape_utils().of(shape.type()).is_frame_like(shape)) continue;
     erasing::add(editor_, shape);
     took = true;
@@ -130,11 +130,11 @@ void Erasing::on_enter(const TransitionInfo&, std::string_view) {
   excluded_.clear();
   // A frame or group around the press would be crossed by almost any trail
   // drawn inside it; what the user erases is its content.
-  for (const auto& id : editor_.spatial_index().shapes_near(origin.x, origin.y, 0)) {
+  for (const auto& id : editor_.hit_testing().spatial_index().shapes_near(origin.x, origin.y, 0)) {
     const ShapeRecord* shape = editor_.get_shape(id);
     if (shape == nullptr) continue;
     const ShapeUtil& util = editor_.shape_utils().of(shape->type());
-    if ((util.is_frame_like(*shape) || util.is_group_like(*shape)) && editor_.is_point_in_shape(*shape, origin, true, 0)) {
+    if ((util.is_frame_like(*shape) || util.is_group_like(*shape)) && editor_.hit_testing().is_point_in_shape(*shape, origin, true, 0)) {
       excluded_.push_back(id);
     }
   }
@@ -165,12 +165,12 @@ void Erasing::sweep() {
   const std::string& page = editor_.get_current_page_id();
   std::vector<std::string> marked = erasing::ids(editor_);
   const std::size_t before = marked.size();
-  for (const auto& id : editor_.spatial_index().shapes_in(reach)) {
+  for (const auto& id : editor_.hit_testing().spatial_index().shapes_in(reach)) {
     if (contains(excluded_, id) || contains(marked, id)) continue;
     const std::string* on = editor_.shape_index().page_of(id);
     const ShapeRecord* shape = editor_.get_shape(id);
     if (on == nullptr || *on != page || shape == nullptr || !erasing::can_erase(editor_, *shape)) continue;
-    if (!editor_.does_segment_hit_shape(*shape, from, current, margin)) continue;
+    if (!editor_.hit_testing().does_segment_hit_shape(*shape, from, current, margin)) continue;
     const ShapeRecord* outermost = editor_.get_outermost_selectable_shape(*shape);
     if (outermost == nullptr || contains(excluded_, outermost->id) || contains(marked, outermost->id)) continue;
     if (!erasing::may_take(editor_, *outermost)) continue;

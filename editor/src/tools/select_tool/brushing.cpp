@@ -22,7 +22,7 @@ bool box_contains(const Box& outer, const Box& inner) {
 bool edges_cross(Editor& editor, const ShapeRecord& shape, const Box& box) {
   const PagePoint corners[4] = {{box.x, box.y}, {box.x + box.w, box.y}, {box.x + box.w, box.y + box.h}, {box.x, box.y + box.h}};
   for (std::size_t i = 0; i < 4; ++i) {
-    if (editor.does_segment_hit_shape(shape, corners[i], corners[(i + 1) % 4], 0)) return true;
+    if (editor.hit_testing().does_segment_hit_shape(shape, corners[i], corners[(i + 1) % 4], 0)) return true;
   }
   return false;
 }
@@ -59,14 +59,14 @@ void SelectBrushing::update(bool may_switch) {
   const bool wrap = editor_.user_preferences().effective().is_wrap_mode != in.ctrl_key;
   const std::string& page = editor_.get_current_page_id();
   std::vector<std::pair<std::string, std::string>> hits;  // (index, id) so the result follows drawing order
-  for (const auto& id : editor_.spatial_index().shapes_in(box)) {
+  for (const auto& id : editor_.hit_testing().spatial_index().shapes_in(box)) {
     const std::string* on = editor_.shape_index().page_of(id);
     const ShapeRecord* shape = editor_.get_shape(id);
     if (on == nullptr || *on != page || shape == nullptr) continue;
     const ShapeUtil& util = editor_.shape_utils().of(shape->type());
     if (util.is_group_like(*shape)) continue;
     if (shape->isLocked || editor_.has_locked_ancestor(*shape)) continue;
-    const auto bounds = editor_.spatial_index().page_bounds(id);
+    const auto bounds = editor_.hit_testing().spatial_index().page_bounds(id);
     if (!bounds) continue;
     // Frames must lie wholly inside the box; a box drawn inside the
     // screenshot frame selects what it touches, not the frame.

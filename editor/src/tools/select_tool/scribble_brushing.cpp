@@ -24,9 +24,9 @@ void SelectScribbleBrushing::on_enter(const TransitionInfo& info, std::string_vi
   // A frame around the starting point would be crossed by almost any
   // trail drawn inside it; what the user scribbles over is its content.
   const PagePoint origin = editor_.inputs().origin_page_point;
-  for (const auto& id : editor_.spatial_index().shapes_near(origin.x, origin.y, 0)) {
+  for (const auto& id : editor_.hit_testing().spatial_index().shapes_near(origin.x, origin.y, 0)) {
     const ShapeRecord* shape = editor_.get_shape(id);
-    if (shape != nullptr && editor_.shape_utils().of(shape->type()).is_frame_like(*shape) && editor_.is_point_in_shape(*shape, origin, true, 0)) {
+    if (shape != nullptr && editor_.shape_utils().of(shape->type()).is_frame_like(*shape) && editor_.hit_testing().is_point_in_shape(*shape, origin, true, 0)) {
       excluded_frames_.push_back(id);
     }
   }
@@ -54,7 +54,7 @@ void SelectScribbleBrushing::extend() {
   const Box reach{std::min(from.x, current.x) - margin, std::min(from.y, current.y) - margin,
                   std::abs(current.x - from.x) + 2 * margin, std::abs(current.y - from.y) + 2 * margin};
   const std::string& page = editor_.get_current_page_id();
-  for (const auto& id : editor_.spatial_index().shapes_in(reach)) {
+  for (const auto& id : editor_.hit_testing().spatial_index().shapes_in(reach)) {
     const std::string* on = editor_.shape_index().page_of(id);
     const ShapeRecord* shape = editor_.get_shape(id);
     if (on == nullptr || *on != page || shape == nullptr || editor_.shape_utils().of(shape->type()).is_group_like(*shape)) {
@@ -63,7 +63,7 @@ void SelectScribbleBrushing::extend() {
     if (shape->isLocked || editor_.has_locked_ancestor(*shape) || contains(excluded_frames_, id)) continue;
     const ShapeRecord* outermost = editor_.get_outermost_selectable_shape(*shape);
     if (contains(crossed_, outermost->id)) continue;
-    if (editor_.does_segment_hit_shape(*shape, from, current, margin)) crossed_.push_back(outermost->id);
+    if (editor_.hit_testing().does_segment_hit_shape(*shape, from, current, margin)) crossed_.push_back(outermost->id);
   }
 }
 

@@ -74,8 +74,8 @@ void apply_click(Editor& editor, PagePoint point) {
 const ShapeRecord* select_tool_shape_at(Editor& editor, PagePoint point) {
   HitTestOptions options = HitTestOptions::with_margin(kHitTestMargin / editor.camera().zoom_level());
   options.hit_labels = editor.get_editing_shape_id().has_value();
-  if (const ShapeRecord* shape = editor.get_shape_at_point(point, options)) return shape;
-  return editor.get_selected_shape_at_point(point);
+  if (const ShapeRecord* shape = editor.hit_testing().get_shape_at_point(point, options)) return shape;
+  return editor.hit_testing().get_selected_shape_at_point(point);
 }
 
 namespace {

@@ -205,7 +205,7 @@ std::optional<std::string> SelectTranslating::drop_target_at(PagePoint point) co
     }
     return true;
   };
-  const ShapeRecord* frame = editor_.get_shape_at_point(point, options);
+  const ShapeRecord* frame = editor_.hit_testing().get_shape_at_point(point, options);
   if (frame == nullptr) return std::nullopt;
   return frame->id;
 }

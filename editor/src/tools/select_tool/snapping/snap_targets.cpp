@@ -50,7 +50,7 @@ std::vector<SnapTarget> snap_targets(Editor& editor, const std::vector<std::stri
     if (shared) parent_id = first->parentId;
   }
   const PageBox view = editor.camera().viewport_page_bounds();
-  SpatialIndex& index = editor.spatial_index();
+  SpatialIndex& index = editor.hit_testing().spatial_index();
   const auto add = [&](const ShapeRecord& shape) {
     if (!editor.shape_utils().of(shape.type()).can_snap(shape)) return;
     const auto bounds = index.page_bounds(shape.id);

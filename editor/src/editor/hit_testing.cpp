@@ -1,4 +1,4 @@
-#include "editor/hit_test.hpp"
+#include "editor/hit_testing.hpp"
 
 #include "camera/camera_controller.hpp"
 #include "editor/editor.hpp"
@@ -29,95 +29,78 @@ std::vector<std::string> order_key(const Editor& editor, const ShapeRecord& shap
 
 }  // namespace
 
-SpatialIndex& Editor::spatial_index() {
-  if (!spatial_) spatial_ = std::make_shared<SpatialIndex>(*this);
+SpatialIndex& HitTesting::spatial_index() {
+  if (!spatial_) spatial_ = std::make_shared<SpatialIndex>(editor_);
   return *spatial_;
 }
 
-GeometryPtr Editor::get_shape_geometry(const ShapeRecord& shape) {
-  // Only the stored record's geometry is kept: callers also measure records
-  // on their way into the store.
-  const bool stored = get_shape(shape.id) == &shape;
-  if (stored) {
-    if (GeometryPtr kept = geometry_.find(shape.id)) return kept;
-  }
-  GeometryPtr geometry = shape_utils_.of(shape.type()).get_geometry(*this, shape);
-  if (stored) geometry_.put(shape.id, geometry);
-  return geometry;
-}
-
-Box Editor::get_shape_local_bounds(const ShapeRecord& shape) {
-  const Rect2d b = get_shape_geometry(shape)->bounds();
-  return {b.x, b.y, b.w, b.h};
-}
-
-bool Editor::is_point_clipped_away(const ShapeRecord& shape, PagePoint point) {
+bool HitTesting::is_point_clipped_away(const ShapeRecord& shape, PagePoint point) {
   const ShapeRecord* child = &shape;
-  for (const ShapeRecord* a = get_shape(shape.parentId); a != nullptr; child = a, a = get_shape(a->parentId)) {
-    const ShapeUtil& util = shape_utils_.of(a->type());
-    const auto clip = util.get_clip_path(*this, *a);
+  for (const ShapeRecord* a = editor_.get_shape(shape.parentId); a != nullptr; child = a, a = editor_.get_shape(a->parentId)) {
+    const ShapeUtil& util = editor_.shape_utils().of(a->type());
+    const auto clip = util.get_clip_path(editor_, *a);
     if (!clip || !util.should_clip_child(*child)) continue;
-    if (!Polygon2d(*clip, true).hit_test_point(vec(get_shape_page_transform(a->id).inverted().apply(point)))) return true;
+    if (!Polygon2d(*clip, true).hit_test_point(vec(editor_.get_shape_page_transform(a->id).inverted().apply(point)))) return true;
   }
   return false;
 }
 
-bool Editor::is_point_in_shape(const ShapeRecord& shape, PagePoint point, bool hit_inside, double margin) {
+bool HitTesting::is_point_in_shape(const ShapeRecord& shape, PagePoint point, bool hit_inside, double margin) {
   if (is_point_clipped_away(shape, point)) return false;
-  const GeometryPtr g = get_shape_geometry(shape);
-  const Vec2 local = vec(get_shape_page_transform(shape.id).inverted().apply(point));
+  const GeometryPtr g = editor_.get_shape_geometry(shape);
+  const Vec2 local = vec(editor_.get_shape_page_transform(shape.id).inverted().apply(point));
   const double d = g->distance(local, true);
   if (d <= 0) {
-    return !shape_utils_.of(shape.type()).excludes_point(*this, shape, local) &&
+    return !editor_.shape_utils().of(shape.type()).excludes_point(editor_, shape, local) &&
            (hit_inside || g->is_filled() || d > -margin);
   }
   return d <= margin;
 }
 
-const ShapeRecord* Editor::get_shape_at_point(PagePoint point, const HitTestOptions& options) {
-  const double zoom = camera().zoom_level();
+const ShapeRecord* HitTesting::get_shape_at_point(PagePoint point, const HitTestOptions& options) {
+  const double zoom = editor_.camera().zoom_level();
   const double mi = options.margin_inside;
   const double mo = options.margin_outside;
   const double open_margin = kHitTestMargin / zoom;
   const double reach = std::max({mi, mo, open_margin});
-  const std::string& page = get_current_page_id();
+  const std::string& page = editor_.get_current_page_id();
 
   std::vector<std::string> ids = spatial_index().shapes_near(point.x, point.y, reach);
-  for (const auto& id : index_.frames()) ids.push_back(id);
+  for (const auto& id : editor_.shape_index().frames()) ids.push_back(id);
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 
   std::vector<std::pair<std::vector<std::string>, const ShapeRecord*>> candidates;
   for (const auto& id : ids) {
-    const std::string* on = index_.page_of(id);
-    const ShapeRecord* shape = get_shape(id);
+    const std::string* on = editor_.shape_index().page_of(id);
+    const ShapeRecord* shape = editor_.get_shape(id);
     if (on == nullptr || *on != page || shape == nullptr) continue;
-    if (shape_utils_.of(shape->type()).is_group_like(*shape)) continue;
-    if (!options.hit_locked && (shape->isLocked || has_locked_ancestor(*shape))) continue;
+    if (editor_.shape_utils().of(shape->type()).is_group_like(*shape)) continue;
+    if (!options.hit_locked && (shape->isLocked || editor_.has_locked_ancestor(*shape))) continue;
     if (options.filter && !options.filter(*shape)) continue;
     if (is_point_clipped_away(*shape, point)) continue;
-    candidates.emplace_back(order_key(*this, *shape), shape);
+    candidates.emplace_back(order_key(editor_, *shape), shape);
   }
   std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
-  const PageBox viewport = camera().viewport_page_bounds();
+  const PageBox viewport = editor_.camera().viewport_page_bounds();
   const ShapeRecord* hollow_edge = nullptr;  // H: the nearest hollow outline hit
   double hollow_edge_distance = kInfinity;
   const ShapeRecord* hollow_inside = nullptr;  // A: the smallest hollow shape around the point
   double hollow_inside_area = kInfinity;
 
   for (const auto& [key, shape] : candidates) {
-    const ShapeUtil& util = shape_utils_.of(shape->type());
-    const GeometryPtr geometry = get_shape_geometry(*shape);
+    const ShapeUtil& util = editor_.shape_utils().of(shape->type());
+    const GeometryPtr geometry = editor_.get_shape_geometry(*shape);
     const Geometry2d& g = *geometry;
-    const Vec2 local = vec(get_shape_page_transform(shape->id).inverted().apply(point));
+    const Vec2 local = vec(editor_.get_shape_page_transform(shape->id).inverted().apply(point));
     const auto children = g.children();
 
     if (util.hits_labels_first(*shape)) {
       for (const auto& child : children) {
         if (child->is_label() && child->bounds().contains(local)) return shape;
       }
-      if (const auto label = util.get_screen_label_bounds(*this, *shape, zoom)) {
+      if (const auto label = util.get_screen_label_bounds(editor_, *shape, zoom)) {
         if (local.x >= label->x && local.x <= label->x + label->w && local.y >= label->y &&
             local.y <= label->y + label->h) {
           return shape;
@@ -156,7 +139,7 @@ const ShapeRecord* Editor::get_shape_at_point(PagePoint point, const HitTestOpti
     if (!(b <= mo || (options.hit_inside && b > -mi && b <= 0))) continue;
     const bool filled = g.is_filled() || (!children.empty() && children.front()->is_filled());
     if (filled) {
-      if (b <= 0 && util.excludes_point(*this, *shape, local)) continue;
+      if (b <= 0 && util.excludes_point(editor_, *shape, local)) continue;
       return hollow_edge != nullptr ? hollow_edge : shape;
     }
     const auto page_bounds = spatial_index().page_bounds(shape->id);
@@ -183,12 +166,12 @@ const ShapeRecord* Editor::get_shape_at_point(PagePoint point, const HitTestOpti
   return hollow_inside;
 }
 
-bool Editor::does_segment_hit_shape(const ShapeRecord& shape, PagePoint a, PagePoint b, double margin) {
+bool HitTesting::does_segment_hit_shape(const ShapeRecord& shape, PagePoint a, PagePoint b, double margin) {
   if (is_point_clipped_away(shape, a) && is_point_clipped_away(shape, b)) return false;
-  const Mat to_local = get_shape_page_transform(shape.id).inverted();
+  const Mat to_local = editor_.get_shape_page_transform(shape.id).inverted();
   const Vec2 la = vec(to_local.apply(a));
   const Vec2 lb = vec(to_local.apply(b));
-  const GeometryPtr g = get_shape_geometry(shape);
+  const GeometryPtr g = editor_.get_shape_geometry(shape);
   const Rect2d bb = g->bounds();
   if (std::max(la.x, lb.x) < bb.x - margin || std::min(la.x, lb.x) > bb.max_x() + margin ||
       std::max(la.y, lb.y) < bb.y - margin || std::min(la.y, lb.y) > bb.max_y() + margin) {
@@ -197,17 +180,17 @@ bool Editor::does_segment_hit_shape(const ShapeRecord& shape, PagePoint a, PageP
   return g->hit_test_segment(la, lb, margin);
 }
 
-const ShapeRecord* Editor::get_selected_shape_at_point(PagePoint point) {
-  const auto& selected = get_selected_shape_ids();
+const ShapeRecord* HitTesting::get_selected_shape_at_point(PagePoint point) {
+  const auto& selected = editor_.get_selected_shape_ids();
   const ShapeRecord* best = nullptr;
   std::vector<std::string> best_key;
   for (const auto& id : selected) {
-    const ShapeRecord* shape = get_shape(id);
-    if (shape == nullptr || shape_utils_.of(shape->type()).is_group_like(*shape) ||
+    const ShapeRecord* shape = editor_.get_shape(id);
+    if (shape == nullptr || editor_.shape_utils().of(shape->type()).is_group_like(*shape) ||
         !is_point_in_shape(*shape, point, true, 0)) {
       continue;
     }
-    auto key = order_key(*this, *shape);
+    auto key = order_key(editor_, *shape);
     if (best == nullptr || key > best_key) {
       best = shape;
       best_key = std::move(key);

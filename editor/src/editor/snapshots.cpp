@@ -1,3 +1,5 @@
+#include "editor/snapshots.hpp"
+
 #include "editor/editor.hpp"
 
 #include "store/snapshot_text.hpp"
@@ -28,13 +30,13 @@ std::optional<T> read(const Json& object, const char* key) {
 
 }  // namespace
 
-Json Editor::session_state_snapshot() const {
-  const auto* instance = store_.get_as<InstanceRecord>("instance:instance");
+Json Snapshots::session_state() const {
+  const auto* instance = editor_.store().get_as<InstanceRecord>("instance:instance");
   if (instance == nullptr) throw std::runtime_error("Session state is not ready yet");
   Json page_states = Json::array();
-  for (const auto* page : get_pages()) {
-    const auto* camera = store_.get_as<CameraRecord>("camera:" + page->id);
-    const auto* state = store_.get_as<InstancePageStateRecord>(page_state_id(page->id));
+  for (const auto* page : editor_.pages().all()) {
+    const auto* camera = editor_.store().get_as<CameraRecord>("camera:" + page->id);
+    const auto* state = editor_.store().get_as<InstancePageStateRecord>(Editor::page_state_id(page->id));
     Json entry = {{"pageId", page->id},
                   {"camera", camera ? Json{{"x", camera->x}, {"y", camera->y}, {"z", camera->z}}
                                     : Json{{"x", 0}, {"y", 0}, {"z", 1}}},
@@ -52,9 +54,9 @@ Json Editor::session_state_snapshot() const {
               {"pageStates", page_states}};
 }
 
-Json Editor::get_snapshot() const {
-  Json session = session_state_snapshot();
-  StoreSnapshot document = store_.get_store_snapshot(Scope::document);
+Json Snapshots::get() const {
+  Json session = session_state();
+  StoreSnapshot document = editor_.store().get_store_snapshot(Scope::document);
   // Moved, not copied: a page of shapes makes a large tree.
   Json out = Json::object();
   out["document"] = Json::object();
@@ -64,25 +66,25 @@ Json Editor::get_snapshot() const {
   return out;
 }
 
-std::string Editor::get_snapshot_text() const {
+std::string Snapshots::get_text() const {
   std::string out;
   // A page of shapes is a few hundred bytes per shape; one reservation
   // spares most of the regrowth.
-  out.reserve(512 * store_.size() + 1024);
+  out.reserve(512 * editor_.store().size() + 1024);
   out += "{\"document\":{\"store\":";
-  store_.serialize_text(out, Scope::document);
+  editor_.store().serialize_text(out, Scope::document);
   out += ",\"schema\":";
   out += store_schema().dump();
   out += "},\"session\":";
-  out += session_state_snapshot().dump();
+  out += session_state().dump();
   out += '}';
   return out;
 }
 
-void Editor::apply_session_state(const Json& session, bool force) {
+void Snapshots::apply_session_state(const Json& session, bool force) {
   if (!session.is_object()) return;
-  InstanceRecord instance = get_instance_state();
-  if (const auto page = read<std::string>(session, "currentPageId"); page && store_.get_as<PageRecord>(*page)) {
+  InstanceRecord instance = editor_.get_instance_state();
+  if (const auto page = read<std::string>(session, "currentPageId"); page && editor_.store().get_as<PageRecord>(*page)) {
     instance.currentPageId = *page;
   }
   if (force) {
@@ -96,9 +98,9 @@ void Editor::apply_session_state(const Json& session, bool force) {
   if (const auto states = session.find("pageStates"); states != session.end() && states->is_array()) {
     for (const auto& entry : *states) {
       const auto page_id = read<std::string>(entry, "pageId");
-      if (!page_id || !store_.get_as<PageRecord>(*page_id)) continue;
+      if (!page_id || !editor_.store().get_as<PageRecord>(*page_id)) continue;
       if (const auto camera_json = entry.find("camera"); camera_json != entry.end()) {
-        const auto* current = store_.get_as<CameraRecord>("camera:" + *page_id);
+        const auto* current = editor_.store().get_as<CameraRecord>("camera:" + *page_id);
         CameraRecord camera = current ? *current : CameraRecord{};
         camera.id = "camera:" + *page_id;
         camera.x = read<double>(*camera_json, "x").value_or(camera.x);
@@ -106,22 +108,22 @@ void Editor::apply_session_state(const Json& session, bool force) {
         camera.z = read<double>(*camera_json, "z").value_or(camera.z);
         updates.emplace_back(std::move(camera));
       }
-      const auto* current_state = store_.get_as<InstancePageStateRecord>(page_state_id(*page_id));
+      const auto* current_state = editor_.store().get_as<InstancePageStateRecord>(Editor::page_state_id(*page_id));
       InstancePageStateRecord state = current_state ? *current_state : InstancePageStateRecord{};
-      state.id = page_state_id(*page_id);
+      state.id = Editor::page_state_id(*page_id);
       state.pageId = *page_id;
       state.selectedShapeIds.clear();
       if (const auto ids = entry.find("selectedShapeIds"); ids != entry.end() && ids->is_array()) {
         for (const auto& id : *ids) {
-          if (id.is_string() && store_.has(id.get<std::string>())) state.selectedShapeIds.push_back(id.get<std::string>());
+          if (id.is_string() && editor_.store().has(id.get<std::string>())) state.selectedShapeIds.push_back(id.get<std::string>());
         }
       }
       const auto group = read<std::string>(entry, "focusedGroupId");
-      state.focusedGroupId = group && store_.has(*group) ? group : std::nullopt;
+      state.focusedGroupId = group && editor_.store().has(*group) ? group : std::nullopt;
       updates.emplace_back(std::move(state));
     }
   }
-  store_.put(std::move(updates));
+  editor_.store().put(std::move(updates));
 }
 
 namespace {
@@ -150,7 +152,7 @@ void refuse_parent_loops(const Store& store) {
 
 }  // namespace
 
-Editor& Editor::load_snapshot(const Json& snapshot, bool force_overwrite_session_state) {
+void Snapshots::load(const Json& snapshot, bool force_overwrite_session_state) {
   const Json* document_ptr = nullptr;
   Json session;
   if (snapshot.is_object() && snapshot.contains("document")) {
@@ -165,33 +167,34 @@ Editor& Editor::load_snapshot(const Json& snapshot, bool force_overwrite_session
   if (!document.is_object() || !document.contains("store") || !document.contains("schema")) {
     throw std::invalid_argument("Editor.loadSnapshot: expected a snapshot with a document");
   }
-  return load_document([&] { store_.load_store_snapshot(document["store"], document["schema"]); }, session,
-                       force_overwrite_session_state);
+  load_document([&] { editor_.store().load_store_snapshot(document["store"], document["schema"]); }, session,
+                force_overwrite_session_state);
 }
 
-Editor& Editor::load_snapshot_text(std::string_view snapshot, bool force_overwrite_session_state) {
+void Snapshots::load_text(std::string_view snapshot, bool force_overwrite_session_state) {
   if (auto decoded = decode_snapshot_text(snapshot)) {
-    return load_document([&] { store_.load_validated_records(std::move(decoded->records)); }, decoded->session,
-                         force_overwrite_session_state);
+    load_document([&] { editor_.store().load_validated_records(std::move(decoded->records)); }, decoded->session,
+                  force_overwrite_session_state);
+    return;
   }
   // Not a plain valid snapshot: the tree reader says what is wrong with it.
-  return load_snapshot(Json::parse(snapshot), force_overwrite_session_state);
+  load(Json::parse(snapshot), force_overwrite_session_state);
 }
 
-Editor& Editor::load_document(const std::function<void()>& load_store, const Json& session, bool force) {
-  run(
+void Snapshots::load_document(const std::function<void()>& load_store, const Json& session, bool force) {
+  editor_.run(
       [&] {
-        const auto* existing = store_.get_as<InstanceRecord>("instance:instance");
+        const auto* existing = editor_.store().get_as<InstanceRecord>("instance:instance");
         std::optional<InstanceRecord> remembered;
         std::optional<Json> remembered_session;
         if (existing != nullptr) {
           remembered = *existing;
-          remembered_session = session_state_snapshot();
+          remembered_session = session_state();
         }
         load_store();
-        refuse_parent_loops(store_);
+        refuse_parent_loops(editor_.store());
         if (remembered) {
-          InstanceRecord instance = get_instance_state();
+          InstanceRecord instance = editor_.get_instance_state();
           instance.isFocusMode = remembered->isFocusMode;
           instance.isDebugMode = remembered->isDebugMode;
           instance.isToolLocked = remembered->isToolLocked;
@@ -203,18 +206,17 @@ Editor& Editor::load_document(const std::function<void()>& load_store, const Jso
           instance.devicePixelRatio = remembered->devicePixelRatio;
           instance.isCoarsePointer = remembered->isCoarsePointer;
           instance.isReadonly = remembered->isReadonly;
-          store_.put({instance});
+          editor_.store().put({instance});
           apply_session_state(*remembered_session, false);
         }
         if (!session.is_null()) apply_session_state(session, force);
-        store_.ensure_store_is_usable();
-        last_current_page_ = get_current_page_id();
+        editor_.store().ensure_store_is_usable();
+        editor_.last_current_page_ = editor_.get_current_page_id();
       },
       {HistoryMode::ignore, std::nullopt});
   // The steps recorded so far describe records the snapshot has replaced;
   // undoing one now would resurrect or corrupt them.
-  clear_history();
-  return *this;
+  editor_.clear_history();
 }
 
 }  // namespace penvas
