@@ -12,8 +12,9 @@ namespace markleaf::gtk {
 inline constexpr const char* kFirstFrameHandler = "markleafFirstFrame";
 
 // Presents `window` when the page in `view` announces its first screen, or
-// when the load ends, fails or its process dies without that, or after a few
-// seconds at the latest: a page that never says so must not leave the app
+// when the load fails or its process dies without that, or a second after the
+// load has ended (which comes before the page's module has run), or after a
+// few seconds at the latest: a page that never says so must not leave the app
 // without a window. Only the first of these shows it.
 void present_when_page_ready(GtkWindow* window, WebKitWebView* view);
 
