@@ -103,6 +103,27 @@ test('a first start shows one 1200×800 Markleaf window serving the page and its
   }
 });
 
+// The load reports its end before the page's module has run: a window shown
+// then shows no toolbar.
+test('the window shows once the page has built its first screen, not at the end of the load', async () => {
+  const app = await startApp(makeHome(), { MARKLEAF_TRACE: '1' });
+  try {
+    await app.windowId();
+    const steps = app
+      .stderr()
+      .split('\n')
+      .map((line) => /^markleaf trace +[\d.]+ (.*)$/.exec(line)?.[1])
+      .filter((step) => step !== undefined);
+    assert.ok(steps.includes('page load finished'), steps.join('; '));
+    assert.deepEqual(
+      steps.filter((step) => step.startsWith('window presented')),
+      ['window presented: first screen'],
+    );
+  } finally {
+    await app.close();
+  }
+});
+
 test('the window cannot be made smaller than 800×600', async () => {
   const app = await startApp(makeHome());
   try {
