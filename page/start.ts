@@ -33,9 +33,8 @@ export function announceFirstScreen(): void {
   const channel = (window as unknown as { webkit?: { messageHandlers?: Record<string, FirstScreenChannel> } }).webkit
     ?.messageHandlers?.['markleafFirstFrame'];
   if (!channel) return;
-  // Style and layout now, while the window is still hidden: once it shows,
-  // only painting is left.
-  void document.body.offsetHeight;
+  // Not laid out first: forcing style and layout here held the window back
+  // longer (~100 ms) than the paint it saved once shown.
   channel.postMessage('built');
   requestAnimationFrame(() => setTimeout(() => channel.postMessage('painted'), 0));
 }
