@@ -24,11 +24,13 @@ import { showToast } from './state/toast.js';
 // drops the block below entirely.
 declare const __MARKLEAF_TEST_HOOKS__: boolean;
 
-// The core's module and the text faces are fetched, and the module compiled,
-// while the toolbar is built and drawn; the editor's mount takes the same
-// promises. A failure here is the mount's to report.
+// Marks on the page's timeline, for timing the start (MARKLEAF_TRACE=1).
+performance.mark('markleaf:page-module');
+
+// The core's module is fetched and compiled while the toolbar is built and
+// drawn; the editor's mount takes the same promise. A failure here is the
+// mount's to report.
 loadCore().catch(() => undefined);
-void installFontFaces();
 
 const store = browserStore();
 const state = createPageState(detectDesktop(), store, loadSettings(store));
@@ -72,4 +74,8 @@ watchForFirstMount(state);
 const root = document.getElementById('app');
 const canvas = { editor: <EditorView state={state} />, preview: <PreviewView state={state} /> };
 if (root) render(<App state={state} actions={actions} canvas={canvas} />, root);
+performance.mark('markleaf:first-screen');
 announceFirstScreen();
+// The text faces are decoded on the page's thread: after the first frame,
+// not before it. The mount waits for them and for the core, which takes longer.
+requestAnimationFrame(() => setTimeout(() => void installFontFaces(), 0));

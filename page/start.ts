@@ -21,14 +21,20 @@ export function startPage(state: PageState): () => void {
 }
 
 interface FirstScreenChannel {
-  postMessage(body: null): void;
+  postMessage(body: 'built' | 'painted'): void;
 }
 
 // Tells the desktop shell that the whole first screen (the toolbar, the empty
 // canvas area) is built, so that it shows its window now and never an empty
-// one. A plain browser has no such channel.
+// one; then, once a frame of it has been drawn, that the window may become
+// opaque (it shows see-through until then: the page draws only once its
+// window shows). A plain browser has no such channel.
 export function announceFirstScreen(): void {
-  const handlers = (window as unknown as { webkit?: { messageHandlers?: Record<string, FirstScreenChannel> } }).webkit
-    ?.messageHandlers;
-  handlers?.['markleafFirstFrame']?.postMessage(null);
+  const channel = (window as unknown as { webkit?: { messageHandlers?: Record<string, FirstScreenChannel> } }).webkit
+    ?.messageHandlers?.['markleafFirstFrame'];
+  if (!channel) return;
+  // Not laid out first: forcing style and layout here held the window back
+  // longer (~100 ms) than the paint it saved once shown.
+  channel.postMessage('built');
+  requestAnimationFrame(() => setTimeout(() => channel.postMessage('painted'), 0));
 }

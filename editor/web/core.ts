@@ -65,10 +65,30 @@ export class PenvasError extends Error {
   }
 }
 
-// Loads the WebAssembly core once; `url` is where penvas.js is served.
+// Emscripten's hook for bringing its own instance: called with the imports,
+// it hands the instance over later through `receive`.
+type InstantiateWasm = (
+  imports: WebAssembly.Imports,
+  receive: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void,
+) => object;
+
+// Loads the WebAssembly core once; `url` is where penvas.js is served and
+// penvas.wasm lies beside it. The module is fetched and compiled (streaming,
+// off the page's thread) at once, alongside the glue script, rather than
+// once the glue has been fetched and run.
 export async function loadPenvas(url = '/penvas.js'): Promise<PenvasCore> {
+  const compiled = WebAssembly.compileStreaming(fetch(new URL('penvas.wasm', new URL(url, document.baseURI))));
+  let failed: (reason: unknown) => void = () => {};
+  const failure = new Promise<never>((_, reject) => (failed = reject));
+  const instantiateWasm: InstantiateWasm = (imports, receive) => {
+    compiled
+      .then(async (wasm) => receive(await WebAssembly.instantiate(wasm, imports), wasm))
+      .catch((error: unknown) => failed(error));
+    return {};
+  };
+  compiled.catch(() => undefined);
   const imported = (await import(/* @vite-ignore */ url)) as { default: ModuleFactory };
-  const module = await imported.default();
+  const module = await Promise.race([imported.default({ instantiateWasm }), failure]);
   module.penvasHosts = {};
   return new PenvasCore(module);
 }

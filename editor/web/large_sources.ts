@@ -52,10 +52,10 @@ export class LargeSources {
     return text.replace(this.pattern, (ref) => this.byRef.get(ref) ?? ref);
   }
 
-  // One object URL per large source, made on first use and kept as long as
-  // the source: the canvas and the export load the same address, so the
-  // engine decodes a screenshot once for both. Null for sources this table
-  // does not hold or cannot decode.
+  // One object URL per large source, made on first use and kept until the
+  // source is released: the canvas and the export load the same address, so
+  // the engine decodes a screenshot once for both. Null for sources this
+  // table does not hold or cannot decode.
   urlFor(source: string): string | null {
     const ref = this.refByText.get(source);
     if (ref === undefined) return null;
@@ -79,6 +79,18 @@ export class LargeSources {
     const url = URL.createObjectURL(blob);
     this.urls.set(ref, url);
     return url;
+  }
+
+  // Lets go of the object URL made for `source` (and so of its bytes and of
+  // the image the engine decoded from them) once nothing shows it: a
+  // replaced screenshot stays in the document as its text alone. A later
+  // urlFor makes a new one from that text.
+  release(source: string): void {
+    const ref = this.refByText.get(source);
+    const url = ref === undefined ? undefined : this.urls.get(ref);
+    if (ref === undefined || url === undefined) return;
+    URL.revokeObjectURL(url);
+    this.urls.delete(ref);
   }
 
   get size(): number {

@@ -25,6 +25,7 @@ export function onEditorMount(state: PageState, editor: PenvasEditor): void {
     if (pageId !== null) editor.call('setCurrentPage', { pageId });
   }
   watchEditorFailures(state, editor);
+  performance.mark('markleaf:editor-mounted');
   state.editorMounted.value = true;
   focusCanvas();
 }

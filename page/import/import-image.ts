@@ -1,7 +1,7 @@
 // The one routine every way of bringing in a screenshot ends in: read the
 // image, maybe ask about halving it, replace the previous screenshot in one
 // unrecorded transaction that ignores locks, frame the result.
-import { bytesToBase64, type CoreCall } from '../../editor/web/index.js';
+import { bytesToBase64, type CoreCall, type PenvasEditor } from '../../editor/web/index.js';
 import { focusCanvas } from '../canvas-area.js';
 import { askHalve } from '../dialogs/dialog-api.js';
 import type { PageState } from '../state/page-state.js';
@@ -39,7 +39,12 @@ export function naturalSize(url: string): Promise<{ w: number; h: number }> {
 }
 
 // The size, once every pixel is decoded: the canvas then paints the image
-// from the engine's cache instead of decoding it inside its first frame.
+// from the engine's cache instead of decoding it inside its first frame. The
+// element holds the decoded picture until the canvas has painted with it
+// (a second or so), then lets go, rather than until the garbage collector
+// finds it.
+const HOLD_DECODED_MS = 2000;
+
 async function fullyDecodedSize(url: string): Promise<{ w: number; h: number }> {
   const image = new Image();
   image.src = url;
@@ -47,6 +52,8 @@ async function fullyDecodedSize(url: string): Promise<{ w: number; h: number }> 
     await image.decode();
   } catch {
     throw new Error(LOAD_ERROR);
+  } finally {
+    setTimeout(() => image.removeAttribute('src'), HOLD_DECODED_MS);
   }
   if (image.naturalWidth === 0 || image.naturalHeight === 0) throw new Error(LOAD_ERROR);
   return { w: image.naturalWidth, h: image.naturalHeight };
@@ -94,6 +101,15 @@ function newAssetId(): string {
 
 function stampRichText(emoji: string) {
   return { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: emoji }] }] };
+}
+
+// The source of the screenshot the frame shows now, if any.
+function screenshotSource(editor: PenvasEditor): string | null {
+  const image = editor.getShape(IMAGE_ID);
+  const assetId = image?.props['assetId'];
+  if (typeof assetId !== 'string') return null;
+  const src = editor.getAssets().find((asset) => asset.id === assetId)?.props['src'];
+  return typeof src === 'string' ? src : null;
 }
 
 // The bytes of what came in; the shell hands over PNG bytes.
@@ -169,6 +185,7 @@ export async function importImage(state: PageState, input: Blob | Uint8Array): P
     state.status.value = MAX_SHAPES_MESSAGE;
     return;
   }
+  const replaced = screenshotSource(target);
   const assetId = newAssetId();
   const layout = stampLayout(w, h);
   const calls: CoreCall[] = [];
@@ -218,6 +235,9 @@ export async function importImage(state: PageState, input: Blob | Uint8Array): P
   // Nothing recorded on the previous screenshot may be undone or redone
   // into this one: its strokes would land on the new picture.
   target.call('clearHistory');
+  // The replaced screenshot stays in the document as its data URL; its
+  // bytes and decoded pixels on the page go now.
+  if (replaced !== null && replaced !== url) target.owner.sources.release(replaced);
 
   const boxes = [FRAME_ID, ...STAMPS.map((stamp) => stamp.id)]
     .map((id) => (target.getShape(id) ? target.getShapePageBounds(id) : null))

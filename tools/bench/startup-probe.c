@@ -85,18 +85,21 @@ static int marker_share(Display *d, Window w, int W, int H, unsigned long rgb) {
   return all ? hits * 1000 / all : 0;
 }
 
-static long pss_kb(int pid) {
+// PSS shares the pages of libraries among every process that maps them, so
+// it drops while other programs with the same libraries run; the private
+// pages (USS) are this process's alone and do not.
+static long pss_kb(int pid, long *uss) {
   char p[64];
   snprintf(p, sizeof p, "/proc/%d/smaps_rollup", pid);
   FILE *f = fopen(p, "r");
   if (!f) return 0;
   char line[256];
   long v = 0;
-  while (fgets(line, sizeof line, f))
-    if (!strncmp(line, "Pss:", 4)) {
-      v = strtol(line + 4, NULL, 10);
-      break;
-    }
+  while (fgets(line, sizeof line, f)) {
+    if (!strncmp(line, "Pss:", 4)) v = strtol(line + 4, NULL, 10);
+    else if (!strncmp(line, "Private_Clean:", 14)) *uss += strtol(line + 14, NULL, 10);
+    else if (!strncmp(line, "Private_Dirty:", 14)) *uss += strtol(line + 14, NULL, 10);
+  }
   fclose(f);
   return v;
 }
@@ -115,8 +118,9 @@ static int ppid_of(int pid, char *name, size_t name_size) {
   return pp;
 }
 
-// Prints "pss_<name>=kB" per process of the tree under root; returns the sum.
-static long tree_pss(int root, int *count, char *detail, size_t detail_size) {
+// Prints "pss_<name>=kB" per process of the tree under root; returns the sum
+// (and that of the private pages in *uss).
+static long tree_pss(int root, int *count, long *uss, char *detail, size_t detail_size) {
   enum { MAX = 4096 };
   static int pids[MAX], parents[MAX], in[MAX];
   static char names[MAX][32];
@@ -138,6 +142,7 @@ static long tree_pss(int root, int *count, char *detail, size_t detail_size) {
   size_t used = 0;
   detail[0] = 0;
   *count = 0;
+  *uss = 0;
   for (int changed = 1; changed;) {
     changed = 0;
     for (int i = 0; i < n; i++)
@@ -148,7 +153,7 @@ static long tree_pss(int root, int *count, char *detail, size_t detail_size) {
         if (ok) {
           in[i] = 1;
           changed = 1;
-          long kb = pss_kb(pids[i]);
+          long kb = pss_kb(pids[i], uss);
           total += kb;
           (*count)++;
           if (used < detail_size)
@@ -253,12 +258,15 @@ int main(int argc, char **argv) {
     poll(&pf, 1, 2);
   }
   int nproc = 0;
+  long uss = 0;
   char detail[4096];
-  long pss = tree_pss(child, &nproc, detail, sizeof detail);
-  printf("map_ms=%.0f paint_ms=%.0f capture_ms=%.0f remap_ms=%.0f framed_ms=%.0f pss_kB=%ld procs=%d%s\n", t_map,
-         t_paint, t_capture, t_remap, t_framed, pss, nproc, detail);
+  long pss = tree_pss(child, &nproc, &uss, detail, sizeof detail);
+  printf("map_ms=%.0f paint_ms=%.0f capture_ms=%.0f remap_ms=%.0f framed_ms=%.0f pss_kB=%ld uss_kB=%ld procs=%d%s\n",
+         t_map, t_paint, t_capture, t_remap, t_framed, pss, uss, nproc, detail);
   if (stamp && t_framed >= 0 && repeats > 0) {
     printf("session_pss_kB=%ld", pss);
+    long session_uss[64];
+    session_uss[0] = uss;
     for (int r = 0; r < repeats; r++) {
       unlink(stamp);
       const int maps_before = maps;
@@ -293,8 +301,11 @@ int main(int argc, char **argv) {
         struct pollfd pf = {ConnectionNumber(d), POLLIN, 0};
         poll(&pf, 1, 10);
       }
-      printf(" %ld", tree_pss(child, &nproc, detail, sizeof detail));
+      printf(" %ld", tree_pss(child, &nproc, &uss, detail, sizeof detail));
+      if (r + 1 < 64) session_uss[r + 1] = uss;
     }
+    printf("\nsession_uss_kB=");
+    for (int r = 0; r <= repeats && r < 64; r++) printf("%s%ld", r ? " " : "", session_uss[r]);
     printf("\n");
   }
   kill(-child, SIGTERM);

@@ -11,7 +11,9 @@
 # BENCH_PEER='cmd args' also times another program's first paint (map and
 # paint only) in the same runs, as a yardstick. BENCH_CAPTURES=N adds N more
 # captures to each start (a second instance with --capture) and prints the PSS
-# after each: what a session keeps.
+# after each: what a session keeps. PSS splits shared library pages among all
+# processes that map them, so it falls while other programs with the same
+# libraries run; USS (the private pages) does not, and is printed beside it.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -39,10 +41,11 @@ trap cleanup EXIT
 probe="$work/startup-probe"
 cc -O2 -Wall -o "$probe" "$root/tools/bench/startup-probe.c" -lX11 -lXtst
 
-# The stub's image: noise on the left (a realistic file size), the marker
-# colour on the right (what "framed" looks for).
+# The stub's image: noise on the left (a large file for its size: 2.8 MB),
+# the marker colour on the right (what "framed" looks for); 8 bits a channel
+# as capture tools write them (noise alone would make it 16).
 image="$work/screen.png"
-convert -size 960x1080 xc:gray50 -seed 7 +noise Random \( -size 960x1080 xc:'#e0109a' \) +append "$image"
+convert -size 960x1080 xc:gray50 -seed 7 +noise Random \( -size 960x1080 xc:'#e0109a' \) +append -depth 8 +repage "$image"
 stub="$work/capture-stub"
 cat >"$stub" <<EOF
 #!/bin/sh
@@ -71,7 +74,7 @@ start_once() {
   env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$2" \
     MARKLEAF_CAPTURE_COMMAND="$stub {file}" \
     "$probe" -f "$work/stamp" -m e0109a ${BENCH_CAPTURES:+-r "$BENCH_CAPTURES"} -- "$1" 2>/dev/null |
-    grep -E "^(map_ms|session_pss_kB)=" || true
+    grep -E "^(map_ms|session_pss_kB|session_uss_kB)=" || true
 }
 
 results="$work/results"
@@ -101,10 +104,11 @@ echo "medians of $runs (ms after launch; PSS in MiB), load: $(cut -d' ' -f1-3 /p
 for key in "${!binaries[@]}" ${BENCH_PEER:+peer}; do
   if [ "$key" = peer ]; then name=$BENCH_PEER; else name=${binaries[$key]}; fi
   pss=$(field "$key" pss_kB | median)
-  printf '[%s] %s\n  mapped %s  painted %s  capture %s  back %s  framed %s  pss %s\n' "$key" "$name" \
+  uss=$(field "$key" uss_kB | median)
+  printf '[%s] %s\n  mapped %s  painted %s  capture %s  back %s  framed %s  pss %s  uss %s\n' "$key" "$name" \
     "$(field "$key" map_ms | median)" "$(field "$key" paint_ms | median)" "$(field "$key" capture_ms | median)" \
     "$(field "$key" remap_ms | median)" "$(field "$key" framed_ms | median)" \
-    "$([ "$pss" = - ] && echo - || echo "$((${pss%.*} / 1024))")"
+    "$([ "$pss" = - ] && echo - || echo "$((${pss%.*} / 1024))")" "$([ "$uss" = - ] && echo - || echo "$((${uss%.*} / 1024))")"
 done
 
 for i in "${!binaries[@]}"; do

@@ -39,10 +39,14 @@ export class AssetUrls {
   }
 
   urlFor(assetId: string): string | null {
+    if (!this.entries.has(assetId)) this.reload();
     const known = this.entries.get(assetId);
-    if (known) return known.url;
-    this.reload();
-    return this.entries.get(assetId)?.url ?? null;
+    if (!known || known.owned) return known?.url ?? null;
+    // A shared address may have been let go of since (a replaced
+    // screenshot): the source answers the current one.
+    const shared = this.sharedUrl(known.src);
+    if (shared !== null) known.url = shared;
+    return known.url;
   }
 
   // Drops what is cached for the asset; the next lookup reads it again.

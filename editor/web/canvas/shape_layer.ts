@@ -243,6 +243,7 @@ export class ShapeLayer {
       if (id === this.hiddenId) this.showHidden(node, true);
     }
     node.stale = false;
+    const before = imagesIn(node.inner, node.background);
     const defs = svg && svg.defs.length > 0 ? `<defs>${svg.defs.join('')}</defs>` : '';
     node.inner.innerHTML = svg ? defs + svg.markup : '';
     if (svg?.background) {
@@ -260,6 +261,8 @@ export class ShapeLayer {
       node.background = null;
     }
     this.applyAssets(node);
+    const shown = new Set(imagesIn(node.inner, node.background).map((image) => image.getAttribute('href')));
+    releaseImages(before.filter((image) => !shown.has(image.getAttribute('href'))));
   }
 
   private applyAssets(node: ShapeNode): void {
@@ -336,10 +339,22 @@ export class ShapeLayer {
     if (!node) return;
     node.wrapper.remove();
     node.background?.remove();
+    releaseImages(imagesIn(node.inner, node.background));
     this.clips.get(id)?.remove();
     this.clips.delete(id);
     this.nodes.delete(id);
   }
+}
+
+function imagesIn(...roots: (Element | null)[]): Element[] {
+  return roots.flatMap((root) => (root ? Array.from(root.querySelectorAll('[data-penvas-asset]')) : []));
+}
+
+// Images taken off the canvas let go of their pictures now: a detached
+// element keeps its decoded screenshot (megabytes) until the garbage
+// collector finds it, which in a quiet page can take many captures.
+function releaseImages(images: Element[]): void {
+  for (const image of images) image.removeAttribute('href');
 }
 
 // Makes `parent`'s children exactly `wanted`, in order, moving as few nodes

@@ -21,6 +21,7 @@
 #include "main_thread_runner.hpp"
 #include "main_window.hpp"
 #include "runtime/worker_pool.hpp"
+#include "start_trace.hpp"
 #include "web_view.hpp"
 #include "window_state/window_state_file.hpp"
 #include "window_state_service.hpp"
@@ -74,6 +75,7 @@ void create_main_window_once(Shell& shell) {
   if (shell.window != nullptr) return gtk_window_present(shell.window);
   const auto env = config::process_env();
   const auto& app_id = shell.config.identity.app_id;
+  trace_step("activate");
   shell.window = create_main_window(shell.application, shell.config.main_window);
   g_signal_connect_swapped(shell.window, "destroy", G_CALLBACK(+[](Shell* s) {
                              s->window = nullptr;
@@ -82,6 +84,8 @@ void create_main_window_once(Shell& shell) {
                            &shell);
   shell.view = create_web_view({config::data_dir(app_id, env), config::cache_dir(app_id, env), shell.config.assets,
                                 &shell.transport, shell.automation});
+  trace_step("web view created");
+  trace_page_timeline(shell.view);
   gtk_container_add(GTK_CONTAINER(shell.window), GTK_WIDGET(shell.view));
   gtk_widget_show(GTK_WIDGET(shell.view));
   shell.dialogs.set_parent(shell.window);
@@ -90,6 +94,7 @@ void create_main_window_once(Shell& shell) {
   shell.window_state.restore_and_track(shell.window, shell.config.main_window.label,
                                        [&shell] { present_when_page_ready(shell.window, shell.view); });
   webkit_web_view_load_uri(shell.view, app_url(shell.config.main_window.page).c_str());
+  trace_step("page load started");
   gtk_widget_grab_focus(GTK_WIDGET(shell.view));
 }
 
@@ -123,6 +128,7 @@ int answer_at_once(const launch::ImmediateExit& exit) {
 }  // namespace
 
 int run(int argc, char** argv) {
+  trace_step("main");
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const auto command_line = launch::parse_command_line(arguments, current_folder());
   if (const auto* exit = std::get_if<launch::ImmediateExit>(&command_line)) return answer_at_once(*exit);
@@ -131,6 +137,7 @@ int run(int argc, char** argv) {
   config::AppConfig app_config = config::assemble_on_config_thread_or_exit(
       [] { return config::assemble_app_config(assets::embedded_entries()); });
 
+  trace_step("configuration assembled");
   // A WebDriver session starts its own instance; it must not hand over to a
   // running one.
   const bool automation = start.automation;
@@ -143,6 +150,7 @@ int run(int argc, char** argv) {
 
   Shell shell(std::move(app_config), application.get(), automation);
   g_signal_connect_swapped(application.get(), "startup", G_CALLBACK(+[](Shell* s) {
+                             trace_step("startup");
                              install_app_menu(s->application, {[s] { return s->window; }, [s] { return s->view; }});
                            }),
                            &shell);

@@ -7,6 +7,7 @@
 #include "handoff_scheme.hpp"
 #include "scheme_response.hpp"
 #include "scheme_route.hpp"
+#include "start_trace.hpp"
 
 #include <cstdio>
 #include <string>
@@ -25,6 +26,7 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   const auto route = assets::route_scheme_path(requested ? requested : "");
   if (route.target == assets::SchemeTarget::handoff) return serve_handoff(request, route.key, scheme.handoff);
   const std::string path(route.key);
+  if (start_trace_on()) trace_step(("serve " + path).c_str());
   try {
     if (auto asset = scheme.assets->load(path))
       return finish_request(request, std::move(asset->bytes), std::string(asset->content_type).c_str(), 200);

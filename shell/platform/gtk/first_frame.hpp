@@ -8,13 +8,17 @@
 
 namespace markleaf::gtk {
 
-// The name under which the page announces that its first screen is built.
+// The name under which the page announces that its first screen is built,
+// then that it has been drawn.
 inline constexpr const char* kFirstFrameHandler = "markleafFirstFrame";
 
-// Presents `window` when the page in `view` announces its first screen, or
-// when the load ends, fails or its process dies without that, or after a few
-// seconds at the latest: a page that never says so must not leave the app
-// without a window. Only the first of these shows it.
+// Presents `window` when the page in `view` announces its first screen
+// ("built"), or when the load fails or its process dies without that, or a
+// second after the load has ended (which comes before the page's module has
+// run), or after a few seconds at the latest: a page that never says so must
+// not leave the app without a window. Only the first of these shows it. After
+// "built" the window stays see-through until the page announces "painted"
+// (a frame of it drawn), or half a second at the latest.
 void present_when_page_ready(GtkWindow* window, WebKitWebView* view);
 
 }  // namespace markleaf::gtk

@@ -137,6 +137,59 @@ test('a second import replaces what was inside the frame and keeps what was outs
   }
 });
 
+// A noisy PNG, large enough that the page shows it through an address of its own.
+function pasteNoise(page, w, h) {
+  return page.evaluate(
+    async ([w, h]) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = w;
+      canvas.height = h;
+      const context = canvas.getContext('2d');
+      const pixels = context.createImageData(w, h);
+      let seed = 7;
+      for (let i = 0; i < pixels.data.length; i += 1) {
+        seed = (seed * 1103515245 + 12345) >>> 0;
+        pixels.data[i] = i % 4 === 3 ? 255 : seed >>> 24;
+      }
+      context.putImageData(pixels, 0, 0);
+      const blob = await new Promise((ok) => canvas.toBlob(ok, 'image/png'));
+      const data = new DataTransfer();
+      data.items.add(new File([blob], 'noise.png', { type: 'image/png' }));
+      document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    },
+    [w, h],
+  );
+}
+
+test('a replaced screenshot keeps its data URL in the document, but its address and picture on the page go', async () => {
+  const page = await openPage();
+  try {
+    await pasteNoise(page, 800, 600);
+    await waitForFrameWidth(page, 800);
+    const firstAsset = (await editorCall(page, 'getShape', { id: 'shape:screenshot-image' })).props.assetId;
+    const shown = () => page.evaluate(() => document.querySelector('.penvas-canvas image[data-penvas-asset]')?.getAttribute('href'));
+    const address = await shown();
+    assert.match(address, /^blob:/);
+    await page.evaluate(() => {
+      window.__replacedImage = document.querySelector('.penvas-canvas image[data-penvas-asset]');
+    });
+    await pastePng(page, 500, 200, '#00ff00');
+    await waitForFrameWidth(page, 500);
+    assert.notEqual(await shown(), address);
+    const loads = await page.evaluate((url) => fetch(url).then(() => true, () => false), address);
+    assert.equal(loads, false, 'the old address was let go of');
+    const element = await page.evaluate(() => ({
+      attached: window.__replacedImage.isConnected,
+      href: window.__replacedImage.getAttribute('href'),
+    }));
+    assert.deepEqual(element, { attached: false, href: null }, 'the element off the canvas holds no picture');
+    const kept = (await editorCall(page, 'getAssets')).find((asset) => asset.id === firstAsset);
+    assert.match(kept.props.src, /^data:image\/png;base64,iVBOR/);
+  } finally {
+    await page.close();
+  }
+});
+
 test('a paste without an image is left to the editor and leaves the status alone', async () => {
   const page = await openPage();
   try {

@@ -1,5 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -98,6 +99,31 @@ test('a first start shows one 1200×800 Markleaf window serving the page and its
     ]);
     assert.equal(saved.main.visible, true);
     assert.deepEqual([saved.main.width, saved.main.height], [1200, 800]);
+  } finally {
+    await app.close();
+  }
+});
+
+// The load reports its end before the page's module has run: a window shown
+// then shows no toolbar. Shown once the page is built, it stays see-through
+// until the page has drawn, and no longer.
+test('the window shows once the page has built its first screen, and turns opaque once it has drawn', async () => {
+  const app = await startApp(makeHome(), { MARKLEAF_TRACE: '1' });
+  try {
+    const id = await app.windowId();
+    const steps = () =>
+      app
+        .stderr()
+        .split('\n')
+        .map((line) => /^markleaf trace +[\d.]+ (window .*|page load finished)$/.exec(line)?.[1])
+        .filter((step) => step !== undefined);
+    await until('the window made opaque', () => steps().some((step) => step.startsWith('window opaque')));
+    assert.ok(steps().includes('page load finished'));
+    assert.deepEqual(
+      steps().filter((step) => step.startsWith('window')),
+      ['window presented: first screen', 'window opaque: painted'],
+    );
+    assert.match(execFileSync('xprop', ['-id', id, '_NET_WM_WINDOW_OPACITY'], { encoding: 'utf8' }), /not found/);
   } finally {
     await app.close();
   }

@@ -135,6 +135,8 @@ export async function startApp(home, extraEnv = {}, { binary = markleafBinary, a
   const app = {
     home,
     pid,
+    // What the app wrote to stderr so far.
+    stderr: () => readFileSync(join(runDir, 'stderr'), 'utf8'),
     exec: (script, ...args) => request('POST', `${sid}/execute/sync`, { script, args }),
     // Runs an async body `(done, ...args) => …` in the page.
     execAsync: (body, ...args) =>

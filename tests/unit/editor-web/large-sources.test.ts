@@ -1,7 +1,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { resolveObjectURL } from 'node:buffer';
 
+import { AssetUrls } from '../../../editor/web/canvas/asset_urls';
 import { LARGE_SOURCE_MIN, LargeSources } from '../../../editor/web/large_sources';
+import type { AssetRecord } from '../../../editor/web/types';
 
 const shot = `data:image/png;base64,${'iVBORw0KGgo+/A'.repeat(LARGE_SOURCE_MIN / 8)}`;
 const small = 'data:image/png;base64,AAAA';
@@ -32,4 +35,23 @@ test('a stand-in is only ever read by the table that made it', () => {
   assert.equal((other.parse(JSON.stringify({ a: ref })) as { a: string }).a, ref);
   assert.equal((one.parse(JSON.stringify({ a: ref })) as { a: string }).a, shot);
   assert.equal(one.urlFor(small), null, 'sources it does not hold get no shared address');
+});
+
+// A replaced screenshot stays in the document as text; its bytes go.
+test('a released source lets go of its address, and whoever shows it again gets a live one', () => {
+  const sources = new LargeSources();
+  const ref = (JSON.parse(JSON.stringify({ src: shot }, sources.replacer)) as { src: string }).src;
+  const asset = { id: 'asset:a', typeName: 'asset', type: 'image', props: { src: shot } } as unknown as AssetRecord;
+  const canvas = new AssetUrls(() => [asset], undefined, (src) => sources.urlFor(src));
+  const first = canvas.urlFor('asset:a');
+  assert.ok(first !== null && resolveObjectURL(first) !== undefined);
+
+  sources.release(shot);
+  assert.equal(resolveObjectURL(first), undefined, 'the address and its bytes are gone');
+  assert.equal((sources.parse(JSON.stringify({ src: ref })) as { src: string }).src, shot, 'the core\'s stand-in still reads');
+  const again = canvas.urlFor('asset:a');
+  assert.ok(again !== null && again !== first && resolveObjectURL(again) !== undefined);
+  sources.release(small);
+  sources.release(`${shot}x`);
+  assert.equal(sources.urlFor(shot), again, 'releasing what it never made changes nothing');
 });
