@@ -33,15 +33,20 @@ cmake --build build/native -j "$jobs"
 
 # The hostile-input build (cmake/fuzzing.cmake): the core and shell unit tests
 # under ASan and UBSan plus the libFuzzer targets, compiled by clang into
-# build/fuzz: made with MARKLEAF_FUZZ_BUILD=1 (needs clang's fuzzer runtime).
+# build/fuzz: made with MARKLEAF_FUZZ_BUILD=1, or =shell for the shell's half
+# alone (needs clang's fuzzer runtime; see scripts/fuzz-targets.sh).
+source scripts/fuzz-targets.sh
+scope=$(fuzz_scope)
 fuzzer_runtime=$(clang++ -print-resource-dir 2>/dev/null)/lib/linux/libclang_rt.fuzzer-x86_64.a
-if [ "${MARKLEAF_FUZZ_BUILD:-0}" != 0 ] && [ -f "$fuzzer_runtime" ]; then
+if [ "$scope" != none ] && [ -f "$fuzzer_runtime" ]; then
   if [ ! -f build/fuzz/build.ninja ]; then
     CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE= \
       -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DMARKLEAF_FUZZ=ON \
       -DMARKLEAF_PAGE_DIR="$root/build/page" "${launcher[@]}" >/dev/null
   fi
-  cmake --build build/fuzz -j "$jobs" --target penvas_tests shell_tests fuzz_targets
-elif [ "${MARKLEAF_FUZZ_BUILD:-0}" != 0 ]; then
+  targets=(shell_tests "${shell_fuzz_targets[@]/%/_fuzz}")
+  [ "$scope" = all ] && targets+=(penvas_tests "${core_fuzz_targets[@]/%/_fuzz}")
+  cmake --build build/fuzz -j "$jobs" --target "${targets[@]}"
+elif [ "$scope" != none ]; then
   echo "build.sh: no clang fuzzer runtime ($fuzzer_runtime): skipping the sanitizer and fuzz build" >&2
 fi

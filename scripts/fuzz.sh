@@ -19,7 +19,8 @@ seconds=$2
 shift 2
 
 if [ "$target" = all ]; then
-  for t in api_call snapshot_load bridge_dispatch window_state image_bytes scheme_path; do
+  source scripts/fuzz-targets.sh
+  for t in "${core_fuzz_targets[@]}" "${shell_fuzz_targets[@]}"; do
     "$0" "$t" "$seconds" "$@"
   done
   exit 0

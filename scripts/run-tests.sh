@@ -6,17 +6,28 @@ cd "$(dirname "$0")/.."
 echo "== native (CTest)"
 ctest --test-dir build/native --output-on-failure -j 2
 
-if [ -x build/fuzz/editor/tests/penvas_tests ] && [ -x build/fuzz/shell/tests/shell_tests ]; then
-  echo "== native under ASan and UBSan (build/fuzz)"
+# The sanitizer pass, for the MARKLEAF_FUZZ_BUILD scope scripts/build.sh was
+# given; without one, in full when build/fuzz holds a full build.
+source scripts/fuzz-targets.sh
+scope=$(fuzz_scope)
+if [ "$scope" = none ] && [ -x build/fuzz/editor/tests/penvas_tests ]; then scope=all; fi
+if [ "$scope" != none ] && [ -x build/fuzz/shell/tests/shell_tests ]; then
+  echo "== native under ASan and UBSan (build/fuzz, $scope)"
   # Undefined behaviour and memory errors stop the test binary.
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    build/fuzz/editor/tests/penvas_tests --gtest_brief=1
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    build/fuzz/shell/tests/shell_tests --gtest_brief=1
+  sanitized=(build/fuzz/shell/tests/shell_tests)
+  targets=("${shell_fuzz_targets[@]}")
+  if [ "$scope" = all ]; then
+    sanitized=(build/fuzz/editor/tests/penvas_tests "${sanitized[@]}")
+    targets=("${core_fuzz_targets[@]}" "${targets[@]}")
+  fi
+  for binary in "${sanitized[@]}"; do
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$binary" --gtest_brief=1
+  done
 
   echo "== fuzz targets, briefly, on their corpora"
   mkdir -p build/fuzz/logs
-  for target in api_call snapshot_load bridge_dispatch window_state image_bytes scheme_path; do
+  for target in "${targets[@]}"; do
     log=build/fuzz/logs/$target.log
     if ! scripts/fuzz.sh "$target" "${MARKLEAF_FUZZ_SECONDS:-20}" >"$log" 2>&1; then
       tail -n 60 "$log"

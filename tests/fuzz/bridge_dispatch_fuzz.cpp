@@ -11,8 +11,11 @@
 #include "permissions/permission_set.hpp"
 #include "runtime/task_runner.hpp"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -53,22 +56,56 @@ struct QueuedRunner final : runtime::TaskRunner {
   std::abort();
 }
 
+// The sandbox folders are named after the process that made them, so a run
+// can tell its own from those of runs that have ended.
+constexpr std::string_view kSandboxPrefix = "markleaf-fuzz-";
+
+// libFuzzer ends a run that crashes, times out or passes its memory limit
+// with _Exit, past every exit handler: the folders of such runs are removed
+// by the next run, once their process has gone.
+void remove_folders_of_ended_runs(const fs::path& temp) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(temp, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kSandboxPrefix)) continue;
+    const long pid = std::strtol(name.c_str() + kSandboxPrefix.size(), nullptr, 10);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), error);
+  }
+}
+
 // A private folder holding a text file, a PNG, a FIFO and a folder for the
-// file commands to meet; the fuzzer's paths are put inside it.
-const fs::path& sandbox() {
-  static const fs::path root = [] {
-    std::string pattern = (fs::temp_directory_path() / "markleaf-fuzz-XXXXXX").string();
+// file commands to meet; the fuzzer's paths are put inside it. It goes when
+// the run ends normally.
+class Sandbox {
+ public:
+  Sandbox() {
+    const fs::path temp = fs::temp_directory_path();
+    remove_folders_of_ended_runs(temp);
+    std::string pattern = (temp / (std::string(kSandboxPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) fail("no temporary folder");
-    const fs::path dir = pattern;
-    std::ofstream(dir / "config.json") << R"({"outputFolder":"/tmp","imgSrcPrefix":"x"})";
-    std::ofstream(dir / "shot.png", std::ios::binary)
+    root_ = pattern;
+    std::ofstream(root_ / "config.json") << R"({"outputFolder":"/tmp","imgSrcPrefix":"x"})";
+    std::ofstream(root_ / "shot.png", std::ios::binary)
         << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x06\0\0\0", 29);
-    mkfifo((dir / "pipe").c_str(), 0600);
-    fs::create_directory(dir / "folder");
-    std::atexit([] { fs::remove_all(root); });
-    return dir;
-  }();
-  return root;
+    mkfifo((root_ / "pipe").c_str(), 0600);
+    fs::create_directory(root_ / "folder");
+  }
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+  ~Sandbox() {
+    std::error_code error;
+    fs::remove_all(root_, error);
+  }
+  [[nodiscard]] const fs::path& root() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+const fs::path& sandbox() {
+  // Destroyed by the exit handlers that libFuzzer's normal end runs.
+  static const Sandbox made;
+  return made.root();
 }
 
 // Keeps the call's paths inside the sandbox; false when a path means to
@@ -86,6 +123,13 @@ bool confine_paths(nlohmann::json& args) {
 }
 
 }  // namespace
+
+// Made up front, so that the folders of ended runs go even when no input of
+// this run reaches a file command.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  (void)sandbox();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,7 +1,7 @@
 // Any text as a snapshot, through both ways the page hands one over (the
 // editor's start options and loadSnapshot): it either loads into a store that
-// keeps its invariants and writes itself back out unchanged, or is refused
-// with an error.
+// keeps its invariants and writes itself back out as the same document, or is
+// refused with an error.
 #include "builtin/builtin_parts.hpp"
 #include "editor_fixture.hpp"
 #include "penvas/editor_api.hpp"
@@ -26,7 +26,11 @@ void check_loaded(penvas::Editor& editor) {
   } catch (const std::exception& error) {
     markleaf::fuzz::fail(std::string("a written snapshot does not load: ") + error.what());
   }
-  if (again.snapshots().get_text() != written) markleaf::fuzz::fail("a written snapshot changes when loaded again");
+  // Compared as values: the store writes its records in its hash table's
+  // order, which follows the order they were put in, and a JSON object's
+  // members have no order.
+  if (penvas::Json::parse(again.snapshots().get_text()) != penvas::Json::parse(written))
+    markleaf::fuzz::fail("a written snapshot changes when loaded again");
 }
 
 }  // namespace

@@ -129,17 +129,22 @@ void Snapshots::apply_session_state(const Json& session, bool force) {
 namespace {
 
 // A loop of parents would send every walk up the tree (paint order, frames,
-// page lookup) round for ever, so such a document is refused whole. Each
-// shape is walked once: a chain that reaches a shape already known to end at
-// a page stops there.
-void refuse_parent_loops(const Store& store) {
+// page lookup) round for ever, and a shape whose parents end nowhere is on
+// no page, drawn and exported by nothing: such a document is refused whole.
+// Each shape is walked once: a chain that reaches a shape already known to
+// end at a page stops there.
+void refuse_unsound_parents(const Store& store) {
   std::unordered_set<std::string> sound;
   for (const auto& id : store.ids_of_type("shape")) {
     std::vector<std::string> walked;
     std::unordered_set<std::string> seen;
     for (std::string at = id; !sound.contains(at);) {
       const auto* shape = store.get_as<ShapeRecord>(at);
-      if (shape == nullptr) break;
+      if (shape == nullptr) {
+        if (store.get_as<PageRecord>(at) != nullptr) break;
+        throw std::invalid_argument("Editor.loadSnapshot: " + walked.back() + " hangs from " + at +
+                                    ", which is neither a shape nor a page");
+      }
       if (!seen.insert(at).second) {
         throw std::invalid_argument("Editor.loadSnapshot: the shapes' parents form a loop at " + at);
       }
@@ -192,7 +197,7 @@ void Snapshots::load_document(const std::function<void()>& load_store, const Jso
           remembered_session = session_state();
         }
         load_store();
-        refuse_parent_loops(editor_.store());
+        refuse_unsound_parents(editor_.store());
         if (remembered) {
           InstanceRecord instance = editor_.get_instance_state();
           instance.isFocusMode = remembered->isFocusMode;

@@ -1,4 +1,6 @@
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "support/editor_fixture.hpp"
 #include "builtin/builtin_parts.hpp"
@@ -99,6 +101,25 @@ TEST_F(Snapshots, ALoopOfParentsIsRefusedAndTheDocumentStays) {
   for (const auto& load : {std::function<void()>(load_tree), std::function<void()>(load_text)}) {
     EXPECT_THROW(load(), std::invalid_argument);
     EXPECT_EQ(editor.snapshots().get(), before);
+  }
+}
+
+TEST_F(Snapshots, AShapeWhoseParentsEndNowhereIsRefusedAndTheDocumentStays) {
+  editor.create_shape(geo("shape:a", 0, 0));
+  editor.create_shape(geo("shape:b", 50, 50));
+  const Json before = editor.snapshots().get();
+  // A missing page directly, and one above a parent that exists.
+  for (const auto& [child, parent] : {std::pair{"shape:a", "page:gone"}, std::pair{"shape:b", "shape:gone"},
+                                      std::pair{"shape:a", "shape:b"}}) {
+    Json dangling = before;
+    dangling["document"]["store"][child]["parentId"] = parent;
+    if (std::string(parent) == "shape:b") dangling["document"]["store"]["shape:b"]["parentId"] = "page::page";
+    const auto load_tree = [&] { editor.snapshots().load(dangling); };
+    const auto load_text = [&] { editor.snapshots().load_text(dangling.dump()); };
+    for (const auto& load : {std::function<void()>(load_tree), std::function<void()>(load_text)}) {
+      EXPECT_THROW(load(), std::invalid_argument) << child << " under " << parent;
+      EXPECT_EQ(editor.snapshots().get(), before);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include "bridge/base64.hpp"
 #include "bridge/binary_values.hpp"
 #include "bridge/byte_handoff.hpp"
+#include "bridge/upload_length.hpp"
 
 namespace markleaf::gtk {
 namespace {
@@ -45,11 +46,24 @@ constexpr std::string_view kScript = R"JS((() => {
       if (!response.ok) throw new Error(`status ${response.status}`);
       return response.arrayBuffer();
     }).then((buffer) => new Uint8Array(buffer));
-  const upload = (bytes) =>
-    fetch(uploadUrl, { method: 'POST', body: bytes, cache: 'no-store', headers: { 'X-Markleaf-Bridge': token } }).then((response) => {
-      if (!response.ok) throw new Error(`status ${response.status}`);
-      return response.text();
+  // Bytes the handoff could never hold are refused here, before megabytes
+  // are copied across only to be turned down; the shell checks again.
+  const handoffMax = @HANDOFF_MAX@;
+  const sizeText = (n) =>
+    n < 1024 ? `${n} bytes`
+      : n < 1048576 ? `${Math.floor(n / 1024)} KiB`
+      : n % 1048576 === 0 ? `${n / 1048576} MiB` : `${(n / 1048576).toFixed(1)} MiB`;
+  const upload = (bytes) => {
+    if (bytes.length > handoffMax)
+      return Promise.reject(new Error(`${sizeText(bytes.length)} is more than the ${sizeText(handoffMax)} the app takes at once`));
+    const headers = { 'X-Markleaf-Bridge': token, '@LENGTH_HEADER@': String(bytes.length) };
+    return fetch(uploadUrl, { method: 'POST', body: bytes, cache: 'no-store', headers }).then((response) => {
+      if (response.ok) return response.text();
+      // A refusal's body is its reason.
+      const status = `status ${response.status}`;
+      return response.text().then((why) => { throw new Error(why || status); }, () => { throw new Error(status); });
     });
+  };
   Object.defineProperty(window, '__SHELL_ANSWER__', {
     value: (id, ok, value, form) => {
       const call = pending.get(id);
@@ -123,11 +137,13 @@ std::string answer_head(std::uint64_t id, bool ok) {
 
 }  // namespace
 
-std::string bridge_user_script(std::string_view token) {
+std::string bridge_user_script(std::string_view token, std::size_t handoff_capacity) {
   std::string script(kScript);
   replace_all(script, "@TOKEN@", token);
   replace_all(script, "@HANDLER@", kBridgeHandlerName);
   replace_all(script, "@HANDOFF_MIN@", std::to_string(bridge::kHandoffMinBytes));
+  replace_all(script, "@HANDOFF_MAX@", std::to_string(handoff_capacity));
+  replace_all(script, "@LENGTH_HEADER@", bridge::kUploadLengthHeader);
   replace_all(script, "@BYTES_URL@", app_url(bridge::kHandoffBytesPath));
   replace_all(script, "@UPLOAD_URL@", app_url(bridge::kHandoffUploadPath));
   return script;

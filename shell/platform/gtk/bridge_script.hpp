@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,9 @@ namespace markleaf::gtk {
 inline constexpr std::string_view kBridgeHandlerName = "markleafBridge";
 
 // `token` is a per-run secret kept in the script's closure: a frame that calls
-// the message handler directly (a foreign iframe) cannot know it.
-[[nodiscard]] std::string bridge_user_script(std::string_view token);
+// the message handler directly (a foreign iframe) cannot know it. Uploads
+// larger than `handoff_capacity` are refused in the page.
+[[nodiscard]] std::string bridge_user_script(std::string_view token, std::size_t handoff_capacity);
 
 // Resolves (ok) or rejects the page's promise for call `id` with `value`.
 [[nodiscard]] std::string bridge_answer_script(std::uint64_t id, bool ok, const nlohmann::json& value);

@@ -34,7 +34,7 @@ BridgeTransport::BridgeTransport(const bridge::Dispatcher& dispatcher)
 void BridgeTransport::install(WebKitUserContentManager* content) {
   const std::string pattern = app_url("/*");
   const gchar* const allow[] = {pattern.c_str(), nullptr};
-  const std::string source = bridge_user_script(token_);
+  const std::string source = bridge_user_script(token_, handoff_->capacity());
   WebKitUserScript* script =
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);

@@ -5,11 +5,14 @@
 #include "app_origin.hpp"
 #include "gobject_ptr.hpp"
 #include "scheme_response.hpp"
+#include "bridge/upload_length.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace markleaf::gtk {
@@ -18,8 +21,9 @@ namespace {
 constexpr const char* kText = "text/plain; charset=utf-8";
 constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 
-void refuse(WebKitURISchemeRequest* request, int status, const char* why) {
-  finish_request(request, std::string(why), kText, status, true);
+// `why` is the body the page reads as the reason.
+void refuse(WebKitURISchemeRequest* request, int status, std::string why) {
+  finish_request(request, std::move(why), kText, status, true);
 }
 
 // The page showing in the requesting view is the app's, and the request did
@@ -54,12 +58,25 @@ struct Upload {
   bridge::ByteHandoff::UploadRoom room;  // after `handoff`, which it refers to
   std::vector<std::uint8_t> bytes;
   std::size_t filled = 0;
+  std::optional<std::size_t> stated;  // the length the page said the body has
 };
 
+// The page's script always states the length it sends; a body that keeps to
+// it is the only one parked.
+void refuse_wrong_length(Upload& upload, const char* how) {
+  std::fprintf(stderr, "markleaf: refused an upload: the body is %s than the %zu bytes it stated\n", how,
+               *upload.stated);
+  refuse(upload.request.get(), 400, std::string("the body is ") + how + " than it said");
+}
+
+// The body turned out larger than the room left: what other uploads and
+// uncollected payloads hold counts too.
 void refuse_too_large(Upload& upload) {
   std::fprintf(stderr, "markleaf: refused an upload: the bytes held would pass %zu bytes\n",
                upload.handoff->capacity());
-  refuse(upload.request.get(), 413, "too large");
+  refuse(upload.request.get(), 413,
+         "the app holds too many bytes to take these (at most " + bridge::size_for_people(upload.handoff->capacity()) +
+             " at once)");
 }
 
 void read_more(std::unique_ptr<Upload> upload);
@@ -74,6 +91,7 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
     return refuse(upload->request.get(), 500, "could not read the body");
   }
   if (count == 0) {
+    if (upload->stated && upload->filled != *upload->stated) return refuse_wrong_length(*upload, "shorter");
     upload->bytes.resize(upload->filled);
     const std::string token = upload->handoff->put_upload(std::move(upload->room), std::move(upload->bytes));
     return finish_request(upload->request.get(), token, kText, 200, true);
@@ -84,6 +102,7 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
 
 void read_more(std::unique_ptr<Upload> upload) {
   if (upload->filled == upload->bytes.size()) {
+    if (upload->stated) return refuse_wrong_length(*upload, "longer");
     // Room doubles as the body turns out larger, so the copies stay linear;
     // near the cap a last chunk may still fit. The buffer is exactly the room.
     auto& room = upload->room;
@@ -110,12 +129,20 @@ void serve_upload(WebKitURISchemeRequest* request, const HandoffRoute& route) {
   if (body == nullptr) return finish_request(request, route.handoff->put({}), kText, 200, true);
   auto upload = std::make_unique<Upload>(Upload{
       GObjectPtr<WebKitURISchemeRequest>{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))},
-      GObjectPtr<GInputStream>{body}, route.handoff, route.handoff->start_upload(), {}, 0});
-  // An announced size is taken up front (one more byte to see the end), so a
-  // body that cannot fit is refused before any of it is read.
-  const goffset announced = soup_message_headers_get_content_length(headers);
-  if (announced > 0) {
-    const std::size_t want = static_cast<std::size_t>(announced) + 1;
+      GObjectPtr<GInputStream>{body}, route.handoff, route.handoff->start_upload(), {}, 0, std::nullopt});
+  // A stated size is taken up front (one more byte to see the end), so a body
+  // that cannot fit is refused before any of it is read.
+  const char* stated_text = soup_message_headers_get_one(headers, bridge::kUploadLengthHeader);
+  const auto stated = stated_text ? bridge::parse_upload_length(stated_text) : std::nullopt;
+  if (stated_text != nullptr && !stated) return refuse(request, 400, "bad length");
+  if (stated && *stated > route.handoff->capacity()) {
+    std::fprintf(stderr, "markleaf: refused an upload of %zu bytes before reading it: the cap is %zu bytes\n", *stated,
+                 route.handoff->capacity());
+    return refuse(request, 413, bridge::upload_too_large_text(*stated, route.handoff->capacity()));
+  }
+  if (stated) {
+    upload->stated = stated;
+    const std::size_t want = *stated + 1;
     if (!upload->room.grow(want)) return refuse_too_large(*upload);
     upload->bytes.reserve(want);
     upload->bytes.resize(want);
