@@ -17,8 +17,8 @@ const percentile = (values, p) => {
 const summary = (values) => ({ n: values.length, median: +percentile(values, 50).toFixed(2), p95: +percentile(values, 95).toFixed(2) });
 
 const ARROWS = 50;
-const HUB = { x: 740, y: 440, size: 120 };
-const RING = 380;
+const HUB = { x: 640, y: 340, size: 120 };
+const RING = 300;
 const variant = buildPageVariant({ MARKLEAF_TEST_HOOKS: '1' });
 const server = await startPageServer({}, { dir: variant.dir });
 const browser = await launchBrowser();
