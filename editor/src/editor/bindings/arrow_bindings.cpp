@@ -75,6 +75,18 @@ double ArrowBindings::page_rotation(std::string_view shape_id) const {
   return editor_.get_shape_page_transform(shape_id).rotation();
 }
 
+std::vector<Vec2> ArrowBindings::clip_outline(const ShapeRecord& shape) {
+  const ShapeRecord* child = &shape;
+  for (const ShapeRecord* a = editor_.get_shape(shape.parentId); a != nullptr; child = a, a = editor_.get_shape(a->parentId)) {
+    const ShapeUtil& util = editor_.shape_utils().of(a->type());
+    auto clip = util.get_clip_path(editor_, *a);
+    if (!clip || !util.should_clip_child(*child)) continue;
+    for (Vec2& p : *clip) p = to_page(a->id, p);
+    return std::move(*clip);
+  }
+  return {};
+}
+
 double ArrowBindings::stroke_width(const ShapeRecord& shape) {
   // Shapes with a size style draw their outline at its width; others (frames,
   // images) have none.
@@ -130,6 +142,17 @@ const ShapeRecord* ArrowBindings::target_at(Vec2 page, const ShapeRecord& arrow,
     return editor_.shape_utils().of(shape.type()).can_bind(shape, arrow.type());
   };
   return editor_.hit_testing().get_shape_at_point({page.x, page.y}, options);
+}
+
+std::vector<std::string> ArrowBindings::arrows_bound_to(const std::string& shape_id) const {
+  std::vector<std::string> out;
+  for (const auto& id : editor_.shape_index().bindings_of(shape_id)) {
+    const auto* binding = editor_.store().get_as<BindingRecord>(id);
+    if (binding != nullptr && binding->toId == shape_id) out.push_back(binding->fromId);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 void ArrowBindings::bind(const std::string& arrow_id, const std::string& target_id, const ArrowBindingProps& props) {

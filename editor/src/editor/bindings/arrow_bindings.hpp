@@ -27,10 +27,12 @@ class ArrowBindings final : public ArrowWorld {
   [[nodiscard]] Vec2 from_page(std::string_view shape_id, Vec2 page) const override;
   [[nodiscard]] double page_rotation(std::string_view shape_id) const override;
   [[nodiscard]] double stroke_width(const ShapeRecord& shape) override;
+  [[nodiscard]] std::vector<Vec2> clip_outline(const ShapeRecord& shape) override;
   [[nodiscard]] bool is_ancestor(std::string_view ancestor_id, std::string_view shape_id) const override;
   [[nodiscard]] bool is_selected_with_ancestors(std::string_view shape_id) const override;
   [[nodiscard]] ArrowPointer pointer() const override;
   [[nodiscard]] const ShapeRecord* target_at(Vec2 page, const ShapeRecord& arrow, bool elbow) override;
+  [[nodiscard]] std::vector<std::string> arrows_bound_to(const std::string& shape_id) const override;
   void bind(const std::string& arrow_id, const std::string& target_id, const ArrowBindingProps& props) override;
   void unbind(const std::string& arrow_id, std::string_view terminal) override;
   [[nodiscard]] MeasuredSize measure_text(const TextMeasureRequest& request) override;

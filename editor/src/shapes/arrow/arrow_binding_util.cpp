@@ -2,6 +2,7 @@
 
 #include "shapes/arrow/arrow_ends.hpp"
 #include "shapes/arrow/outline_math.hpp"
+#include "shapes/arrow/side_points.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,9 @@
 namespace penvas {
 
 namespace {
+
+// Side points nearer the centre than this (screen pixels) are not offered.
+constexpr double kMinSidePointPx = 16;
 
 std::vector<Vec2> outline_of(const Geometry2d& geometry, bool& closed) {
   const auto parts = geometry.children();
@@ -58,6 +62,29 @@ std::optional<EndTarget> find_end_target(ArrowWorld& world, const ShapeRecord& a
           anchor = *near;
           snap = "edge";
         }
+      }
+    }
+    if (elbow && p && closed) {
+      const auto sides = side_points(outline, closed, bounds, kMinSidePointPx / zoom);
+      // Near the vertical centre line: the top or bottom side point, the
+      // nearer one; near the horizontal one: left or right.
+      const double axis_reach = std::clamp(0.15 * min_side, 4.0, 16.0) / zoom;
+      auto nearer = [&](const std::optional<Vec2>& a, const std::optional<Vec2>& b) -> std::optional<Vec2> {
+        if (!a || !b) return a ? a : b;
+        return distance(*a, local) <= distance(*b, local) ? a : b;
+      };
+      std::optional<Vec2> side;
+      if (std::abs(local.x - centre.x) < axis_reach) side = nearer(sides[0], sides[2]);
+      if (!side && std::abs(local.y - centre.y) < axis_reach) side = nearer(sides[1], sides[3]);
+      const double point_reach = std::clamp(0.15 * min_side, 4.0, 24.0) / zoom;
+      for (const auto& candidate : sides) {
+        if (candidate && distance(*candidate, local) < point_reach && (!side || distance(*candidate, local) < distance(*side, local))) {
+          side = candidate;
+        }
+      }
+      if (side) {
+        anchor = *side;
+        snap = "edge-point";
       }
     }
     if (p && closed && snap != "edge") {

@@ -46,6 +46,16 @@ EndCut cut_straight_end(Vec2 from, const ArrowEnd& end) {
   return cut;
 }
 
+// An end on a shape that a frame clips stays where the shape still shows:
+// pulled back along the body to the frame's edge.
+Vec2 pull_into_clip(Vec2 p, Vec2 towards, const ArrowEnd& end) {
+  if (end.clip.size() < 3 || outline_contains(end.clip, p)) return p;
+  const auto crossings = segment_outline_crossings(p, towards, end.clip, true);
+  if (crossings.empty()) return p;
+  return *std::min_element(crossings.begin(), crossings.end(),
+                           [&](Vec2 x, Vec2 y) { return distance_squared(x, p) < distance_squared(y, p); });
+}
+
 bool nested(const ArrowEnds& ends) {
   if (!ends.start.bound() || !ends.end.bound()) return false;
   if (ends.start.target_id == ends.end.target_id) return true;
@@ -68,8 +78,8 @@ ArrowBody straight_body(const ArrowProps& props, const ArrowEnds& ends) {
   const Vec2 u = unit(b0 - a0);
   const EndCut start_cut = cut_straight_end(b0, ends.start);
   const EndCut end_cut = cut_straight_end(a0, ends.end);
-  Vec2 a = start_cut.point;
-  Vec2 b = end_cut.point;
+  Vec2 a = pull_into_clip(start_cut.point, b0, ends.start);
+  Vec2 b = pull_into_clip(end_cut.point, a0, ends.end);
   const bool both_bound = ends.start.bound() && ends.end.bound();
   const bool same_target = both_bound && ends.start.target_id == ends.end.target_id;
   const bool inside = nested(ends);
@@ -261,7 +271,13 @@ ElbowEnd elbow_end(const ArrowProps& props, const ArrowEnd& end, bool has_arrowh
   out.is_exact = end.exact();
   out.snap = end.binding->props.snap;
   out.target_id = end.target_id;
-  if (end.binding->props.isPrecise) out.side = side_of_anchor(end.anchor);
+  if (end.binding->props.isPrecise) {
+    // The anchor's side as the arrow sees it: a turned shape's top may face right.
+    const Vec2 off = end.anchor - Vec2{0.5, 0.5};
+    const double c = std::cos(end.rotation);
+    const double s = std::sin(end.rotation);
+    out.side = side_of_anchor(Vec2{0.5 + off.x * c - off.y * s, 0.5 + off.x * s + off.y * c});
+  }
   if (has_arrowhead) out.arrowhead_offset = half_width + end.target_stroke_width / 2 + 10 * props.scale;
   return out;
 }

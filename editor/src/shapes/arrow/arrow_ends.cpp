@@ -48,6 +48,9 @@ ArrowEnd resolve_end(ArrowWorld& world, const ShapeRecord& arrow, std::string_vi
                            to_arrow({local.max_x(), local.max_y()}), to_arrow({local.x, local.max_y()})};
   end.bounds = Rect2d::around(corners);
   end.target_stroke_width = world.stroke_width(*target);
+  end.rotation = world.page_rotation(target->id) - world.page_rotation(arrow.id);
+  end.clip = world.clip_outline(*target);
+  for (Vec2& p : end.clip) p = world.from_page(arrow.id, p);
   return end;
 }
 

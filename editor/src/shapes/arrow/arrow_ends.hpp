@@ -27,6 +27,11 @@ struct ArrowEnd {
   // The anchor as a fraction of the target's bounds, as used.
   Vec2 anchor{0.5, 0.5};
   double target_stroke_width = 0;
+  // How far the target is turned relative to the arrow (radians).
+  double rotation = 0;
+  // The visible area of a target clipped by a frame (closed, arrow space);
+  // empty when nothing clips it.
+  std::vector<Vec2> clip;
   [[nodiscard]] bool bound() const { return binding.has_value(); }
   [[nodiscard]] bool exact() const { return binding && binding->props.isExact; }
 };

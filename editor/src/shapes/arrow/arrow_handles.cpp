@@ -2,6 +2,7 @@
 
 #include "shapes/arrow/arrow_binding_util.hpp"
 #include "shapes/arrow/arrow_body.hpp"
+#include "shapes/arrow/elbow/midpoint_snap.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,8 @@ namespace {
 
 // The elbow's middle leg shows its handle only when it is this long on screen.
 constexpr double kMinMidpointLegPx = 20;
+// The middle leg lines up with another arrow's leg within this many screen pixels.
+constexpr double kMidpointSnapPx = 10;
 
 bool is_selected_bound(ArrowWorld& world, const ArrowEnd& end) {
   return end.bound() && world.is_selected_with_ancestors(end.target_id);
@@ -55,7 +58,9 @@ std::optional<ShapeRecord> ArrowShapeUtil::on_handle_drag(ShapeContext& editor, 
     const bool on_x = route->handle->axis == 'x';
     const auto& range = on_x ? route->mid_x : route->mid_y;
     if (!range || range->high == range->low) return std::nullopt;
-    const double at = on_x ? drag.handle.point.x : drag.handle.point.y;
+    const double zoom = world.pointer().zoom > 0 ? world.pointer().zoom : 1;
+    const double at = snap_elbow_midpoint(world, shape, ends, on_x, on_x ? drag.handle.point.x : drag.handle.point.y,
+                                          kMidpointSnapPx / zoom);
     next_props.elbowMidPoint = std::clamp((at - range->low) / (range->high - range->low), 0.0, 1.0);
     return next;
   }

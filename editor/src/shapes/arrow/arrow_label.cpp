@@ -83,11 +83,21 @@ double fraction_nearest(const std::vector<Vec2>& pts, Vec2 p) {
   return best;
 }
 
-std::optional<Rect2d> arrow_label_box(ArrowWorld& world, const ShapeRecord& arrow, const ArrowBody& body) {
+namespace {
+
+struct LabelLayout {
+  std::vector<Vec2> pts;
+  double w = 0;
+  double h = 0;
+  ArrowLabelRange range;
+};
+
+// The label's size for the body and the fractions its centre may take.
+LabelLayout layout_label(ArrowWorld& world, const ShapeRecord& arrow, const ArrowBody& body) {
   const ArrowProps& props = arrow_props(arrow);
-  if (!body.valid || !has_label_text(props.richText)) return std::nullopt;
-  const std::vector<Vec2> pts = body.polyline();
-  const Rect2d extent = Rect2d::around(pts);
+  LabelLayout out;
+  out.pts = body.polyline();
+  const Rect2d extent = Rect2d::around(out.pts);
   const double font_size = arrow_label_font_size(props.size) * props.scale;
   MeasuredSize size = measure(world, props, std::nullopt);
   const double room = 64;
@@ -99,22 +109,45 @@ std::optional<Rect2d> arrow_label_box(ArrowWorld& world, const ShapeRecord& arro
   }
   if (limit && *limit < size.w) size = measure(world, props, std::ceil(*limit));
   const double pad = 2 * kPadding * props.scale;
-  const double w = size.w + pad;
-  const double h = size.h + pad;
+  out.w = size.w + pad;
+  out.h = size.h + pad;
 
-  // Keep the box off the heads: its half extent along the body plus the end
-  // zone from each end that has a head or a binding.
-  const double total = polyline_length(pts);
+  // Keep the box off the heads (and off the shapes the ends are bound to):
+  // its half extent along the body plus the end zone from each such end.
+  const double total = polyline_length(out.pts);
+  if (total <= 0) return out;
   const double zone = end_zone(props);
-  const double half = std::max(w, h) / 2;
-  const bool start_limits = props.arrowheadStart != "none";
-  const bool end_limits = props.arrowheadEnd != "none";
+  const double half = std::max(out.w, out.h) / 2;
+  const bool start_limits = props.arrowheadStart != "none" || world.binding(arrow.id, "start").has_value();
+  const bool end_limits = props.arrowheadEnd != "none" || world.binding(arrow.id, "end").has_value();
   double low = start_limits ? (zone + half) / total : 0;
   double high = end_limits ? 1 - (zone + half) / total : 1;
   if (low > high) low = high = 0.5;
-  const double fraction = std::clamp(props.labelPosition, low, high);
-  const Vec2 centre = point_along(pts, fraction);
-  return Rect2d{centre.x - w / 2, centre.y - h / 2, w, h};
+  out.range = {low, high};
+  return out;
+}
+
+}  // namespace
+
+ArrowLabelRange arrow_label_range(ArrowWorld& world, const ShapeRecord& arrow, const ArrowBody& body) {
+  if (!body.valid) return {};
+  return layout_label(world, arrow, body).range;
+}
+
+double arrow_default_label_position(const ArrowBody& body) {
+  if (body.kind == ArrowBody::Kind::elbow && body.route && body.route->handle) {
+    return fraction_nearest(body.polyline(), body.route->handle->point);
+  }
+  return 0.5;
+}
+
+std::optional<Rect2d> arrow_label_box(ArrowWorld& world, const ShapeRecord& arrow, const ArrowBody& body) {
+  const ArrowProps& props = arrow_props(arrow);
+  if (!body.valid || !has_label_text(props.richText)) return std::nullopt;
+  const LabelLayout label = layout_label(world, arrow, body);
+  const double fraction = std::clamp(props.labelPosition, label.range.low, label.range.high);
+  const Vec2 centre = point_along(label.pts, fraction);
+  return Rect2d{centre.x - label.w / 2, centre.y - label.h / 2, label.w, label.h};
 }
 
 std::string arrow_label_markup(const ShapeRecord& arrow, const Rect2d& box, const std::string& color,

@@ -12,6 +12,17 @@
 namespace penvas {
 
 [[nodiscard]] double arrow_label_font_size(const std::string& size);
+
+// The fractions of the body between which the label's centre keeps clear
+// of the heads; both 0.5 when there is no room.
+struct ArrowLabelRange {
+  double low = 0;
+  double high = 1;
+};
+[[nodiscard]] ArrowLabelRange arrow_label_range(ArrowWorld& world, const ShapeRecord& arrow, const ArrowBody& body);
+// Where a label sits until it is moved: the body's middle, or on an elbow
+// route the middle leg's handle.
+[[nodiscard]] double arrow_default_label_position(const ArrowBody& body);
 // The label's box in the arrow's space; nullopt for an empty label.
 [[nodiscard]] std::optional<Rect2d> arrow_label_box(ArrowWorld& world, const ShapeRecord& arrow,
                                                     const ArrowBody& body);

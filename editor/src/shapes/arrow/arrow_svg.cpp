@@ -1,6 +1,7 @@
 #include "shapes/arrow/arrow_util.hpp"
 
 #include "shapes/arrow/arrow_body.hpp"
+#include "shapes/arrow/arrow_body_path.hpp"
 #include "shapes/arrow/arrow_label.hpp"
 #include "shapes/arrow/arrowheads.hpp"
 #include "shapes/svg_text.hpp"
@@ -16,37 +17,6 @@ void append_point(std::string& out, Vec2 p) {
   append_svg_number(out, p.x);
   out += ',';
   append_svg_number(out, p.y);
-}
-
-std::string body_path(const ArrowBody& body) {
-  std::string d = "M";
-  if (body.kind == ArrowBody::Kind::elbow && body.route) {
-    const auto& skip = body.route->skip;
-    bool first = true;
-    for (const Vec2 p : body.route->points) {
-      if (std::find(skip.begin(), skip.end(), p) != skip.end()) continue;
-      if (!first) d += 'L';
-      append_point(d, p);
-      first = false;
-    }
-    return d;
-  }
-  append_point(d, body.start);
-  if (body.kind == ArrowBody::Kind::arc) {
-    d += 'A';
-    append_svg_number(d, body.arc.radius);
-    d += ' ';
-    append_svg_number(d, body.arc.radius);
-    d += " 0 ";
-    d += body.arc.large_arc ? '1' : '0';
-    d += ' ';
-    d += body.arc.sweep ? '1' : '0';
-    d += ' ';
-  } else {
-    d += 'L';
-  }
-  append_point(d, body.end);
-  return d;
 }
 
 std::string head_path(const Arrowhead& head) {
@@ -67,14 +37,17 @@ std::string head_path(const Arrowhead& head) {
   return d;
 }
 
-std::string dash_attributes(std::string_view dash, double sw, double length) {
-  if (dash == "dashed") {
-    const double gap = 2 * sw;
-    return " stroke-dasharray=\"" + svg_number(gap) + " " + svg_number(gap) + "\"";
-  }
-  if (dash == "dotted") return " stroke-dasharray=\"0.1 " + svg_number(2 * sw) + "\"";
-  (void)length;
-  return {};
+// The body's stroke: the dash style through the path builder, one pass
+// without jitter for the hand-drawn style, seeded by the shape id.
+PathDrawOptions body_draw_options(const ShapeRecord& shape, double sw, bool force_solid) {
+  PathDrawOptions options;
+  options.style = arrow_dash_style(arrow_props(shape).dash);
+  options.stroke_width = sw;
+  options.force_solid = force_solid;
+  options.seed = shape.id;
+  options.offset = 0;
+  options.passes = 1;
+  return options;
 }
 
 struct ArrowDrawing {
@@ -136,9 +109,8 @@ std::optional<ShapeSvg> ArrowShapeUtil::to_svg(ShapeContext& editor, const Shape
   }
   const std::string common = " stroke=\"" + stroke + "\" stroke-width=\"" + svg_number(drawing.sw) +
                              "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
-  out += "<path fill=\"none\"" + common + clip_attr;
-  if (!solid) out += dash_attributes(props.dash, drawing.sw, drawing.body.length());
-  out += " d=\"" + body_path(drawing.body) + "\"/>";
+  const std::string body = arrow_body_path(drawing.body).to_svg(body_draw_options(shape, drawing.sw, solid), stroke);
+  out += clip_attr.empty() ? body : "<g" + clip_attr + ">" + body + "</g>";
   for (const auto* head : {&drawing.start_head, &drawing.end_head}) {
     if (!*head) continue;
     const bool filled = (*head)->closed && props.fill != "none";
@@ -150,10 +122,20 @@ std::optional<ShapeSvg> ArrowShapeUtil::to_svg(ShapeContext& editor, const Shape
 }
 
 std::optional<std::string> ArrowShapeUtil::get_indicator_path(ShapeContext& editor, const ShapeRecord& shape,
-                                                              double) const {
-  const ArrowDrawing drawing = layout(editor, shape, arrow_stroke_width(arrow_props(shape)));
+                                                              double zoom) const {
+  const ArrowProps& props = arrow_props(shape);
+  const ArrowDrawing drawing = layout(editor, shape, arrow_stroke_width(props));
   if (!drawing.body.valid) return std::nullopt;
-  std::string d = body_path(drawing.body);
+  const PathBuilder body = arrow_body_path(drawing.body);
+  std::string d;
+  if (props.dash == "draw" && zoom >= 0.25 / props.scale) {
+    PathDrawOptions options = body_draw_options(shape, 1, false);
+    options.roundness = 2 * drawing.sw;
+    const auto runs = body.stroke_runs(options);
+    if (!runs.empty()) d = runs.front().d;
+  } else {
+    d = body.to_d();
+  }
   for (const auto* head : {&drawing.start_head, &drawing.end_head}) {
     if (*head) d += head_path(**head);
   }

@@ -39,6 +39,8 @@ class ArrowShapeUtil final : public ShapeUtil {
                                                           const HandleDrag& drag) const override;
   [[nodiscard]] std::optional<ShapeRecord> on_double_click_handle(ShapeContext& editor, const ShapeRecord& shape,
                                                                   const ShapeHandle& handle) const override;
+  // An empty label starts out at its default place on the body.
+  void on_edit_start(ShapeContext& editor, const ShapeRecord& shape) const override;
   [[nodiscard]] std::optional<ShapeRecord> on_before_update(ShapeContext& editor, const ShapeRecord& previous,
                                                             const ShapeRecord& next) const override;
   [[nodiscard]] std::optional<ShapeRecord> on_translate_start(ShapeContext& editor, const ShapeRecord& shape) const override;

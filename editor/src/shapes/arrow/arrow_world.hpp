@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace penvas {
 
@@ -47,12 +48,17 @@ class ArrowWorld {
   [[nodiscard]] virtual double page_rotation(std::string_view shape_id) const = 0;
   // The drawn width of the shape's outline (0 for shapes without a size).
   [[nodiscard]] virtual double stroke_width(const ShapeRecord& shape) = 0;
+  // The visible area (a closed page-space outline) of the nearest ancestor
+  // that clips the shape; empty when nothing clips it.
+  [[nodiscard]] virtual std::vector<Vec2> clip_outline(const ShapeRecord& shape) = 0;
   [[nodiscard]] virtual bool is_ancestor(std::string_view ancestor_id, std::string_view shape_id) const = 0;
   // Whether the shape or one of its ancestors is selected.
   [[nodiscard]] virtual bool is_selected_with_ancestors(std::string_view shape_id) const = 0;
   [[nodiscard]] virtual ArrowPointer pointer() const = 0;
   // The unlocked shape an end of `arrow` would bind to at the page point.
   [[nodiscard]] virtual const ShapeRecord* target_at(Vec2 page, const ShapeRecord& arrow, bool elbow) = 0;
+  // The arrows with an end bound to the shape, in id order.
+  [[nodiscard]] virtual std::vector<std::string> arrows_bound_to(const std::string& shape_id) const = 0;
   // Creates or replaces the terminal's binding.
   virtual void bind(const std::string& arrow_id, const std::string& target_id, const ArrowBindingProps& props) = 0;
   virtual void unbind(const std::string& arrow_id, std::string_view terminal) = 0;

@@ -61,6 +61,15 @@ std::optional<ShapeHandleGrab> shape_handle_at(Editor& editor, PagePoint point) 
 void SelectPointingShapeHandle::on_enter(const TransitionInfo& info, std::string_view) {
   if (const auto* grab = std::any_cast<ShapeHandleGrab>(&info.details)) grab_ = *grab;
   editor_.set_cursor("grabbing");
+  // Pressing a bound end already shows what it is attached to.
+  if (grab_.handle_id == "start" || grab_.handle_id == "end") {
+    ArrowWorld& world = arrow_world(editor_);
+    if (const auto binding = world.binding(grab_.shape_id, grab_.handle_id)) world.set_hint(binding->toId);
+  }
+}
+
+void SelectPointingShapeHandle::on_exit(const TransitionInfo&, std::string_view) {
+  arrow_world(editor_).set_hint(std::nullopt);
 }
 
 void SelectPointingShapeHandle::start(const PointerEvent& event) {

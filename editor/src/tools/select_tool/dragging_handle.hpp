@@ -37,6 +37,7 @@ class SelectPointingShapeHandle : public StateNode {
 
  protected:
   void on_enter(const TransitionInfo& info, std::string_view from) override;
+  void on_exit(const TransitionInfo& info, std::string_view to) override;
   void on_pointer_move(const PointerEvent& event) override;
   void on_long_press(const PointerEvent& event) override;
   void on_pointer_up(const PointerEvent& event) override;

@@ -5,6 +5,7 @@
 #include "editor/editor.hpp"
 #include "tools/input_state.hpp"
 #include "tools/select_tool/dragging_handle.hpp"
+#include "tools/select_tool/pointing_arrow_label.hpp"
 #include "tools/select_tool/util_hooks.hpp"
 #include "tools/text_tool/create_text.hpp"
 
@@ -101,6 +102,7 @@ SelectTool::SelectTool(Editor& editor) : StateNode("select", StateNodeType::bran
   emplace_child<SelectIdle>(editor);
   emplace_child<SelectPointingCanvas>(editor);
   emplace_child<SelectPointingShape>(editor);
+  emplace_child<SelectPointingArrowLabel>(editor);
   emplace_child<SelectPointingSelection>(editor);
   emplace_child<SelectTranslating>(editor);
   emplace_child<SelectBrushing>(editor);
@@ -181,6 +183,10 @@ void SelectIdle::on_pointer_down(const PointerEvent& event) {
   if (shape == nullptr) shape = select_tool_shape_at(editor_, point);
   const TransitionInfo info{event, {}, {}};
   if (shape != nullptr && !is_locked(editor_, *shape)) {
+    if (pressed_arrow_label(editor_, *shape, point)) {
+      parent()->transition("pointing_arrow_label", TransitionInfo{event, {}, shape->id});
+      return;
+    }
     if (in_selection_box(editor_, point) && is_selected(editor_, shape->id)) {
       parent()->transition("pointing_selection", info);
       return;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "shapes/arrow/elbow/elbow_route.hpp"
 
@@ -77,6 +78,43 @@ TEST(ElbowRoute, BoxPairsTakeTheExpectedLegs) {
       {"same shape, left side to top", on_side(a, {0, 0.5}, ElbowSide::left), on_side(a, {0.5, 0}, ElbowSide::top),
        "LURD"},
       {"two free points, mostly vertical", point(0, 0), point(40, 300), "DRD"},
+  };
+  for (const Case& c : cases) {
+    const auto route = route_elbow(c.start, c.end, ElbowOptions{});
+    ASSERT_TRUE(route) << c.name;
+    EXPECT_EQ(legs(*route), c.legs) << c.name << " (" << route->name << ")";
+    EXPECT_TRUE(orthogonal(*route)) << c.name;
+  }
+}
+
+// An end bound at `target` on an open polyline (a line shape).
+ElbowEnd on_line(std::vector<Vec2> points, Vec2 target) {
+  ElbowEnd end;
+  end.is_point = false;
+  end.bounds = Rect2d::around(points);
+  end.outline = std::move(points);
+  end.closed = false;
+  end.target = target;
+  end.target_id = "shape:line";
+  end.snap = "edge";
+  end.min_end_segment = 3 * 1.75;
+  return end;
+}
+
+// Routes leave a line on its open side, never across the line itself.
+TEST(ElbowRoute, EndsOnOpenLinesLeaveOnTheirOpenSide) {
+  struct Case {
+    const char* name;
+    ElbowEnd start;
+    ElbowEnd end;
+    const char* legs;
+  };
+  // A bracket open to the right, bound on its bottom stroke.
+  const std::vector<Vec2> bracket{{200, 0}, {0, 0}, {0, 100}, {200, 100}};
+  const Case cases[] = {
+      {"to a point above the bracket: out below and round", on_line(bracket, {100, 100}), point(100, -300), "DRUL"},
+      {"to a point inside the bracket: straight up", on_line(bracket, {100, 100}), point(100, 50), "U"},
+      {"from a flat line to a point beside it", on_line({{0, 0}, {200, 0}}, {100, 0}), point(400, 300), "DR"},
   };
   for (const Case& c : cases) {
     const auto route = route_elbow(c.start, c.end, ElbowOptions{});

@@ -2,6 +2,7 @@
 
 #include "shapes/arrow/elbow/elbow_problem.hpp"
 #include "shapes/arrow/elbow/elbow_families.hpp"
+#include "shapes/arrow/elbow/open_end.hpp"
 #include "shapes/arrow/outline_math.hpp"
 
 #include <algorithm>
@@ -347,6 +348,8 @@ ElbowSide side_of_anchor(Vec2 anchor) {
 }
 
 std::optional<ElbowRoute> route_elbow(ElbowEnd start, ElbowEnd end, const ElbowOptions& options) {
+  adjust_open_end(start, end, options);
+  adjust_open_end(end, start, options);
   const bool swapped = start.side == ElbowSide::none && end.side != ElbowSide::none;
   if (swapped) std::swap(start, end);
   const double midpoint = swapped ? 1 - options.midpoint : options.midpoint;
