@@ -1,5 +1,6 @@
 #include "camera/camera_controller.hpp"
 #include "editor/editor.hpp"
+#include "editor/page_content_bounds.hpp"
 #include "editor/editor_input.hpp"
 #include "editor/event_json.hpp"
 #include "editor/api_values.hpp"
@@ -244,24 +245,6 @@ struct ShapeAtPointArgs {
   }
 };
 
-std::optional<PageBox> content_bounds(Editor& editor) {
-  std::optional<PageBox> out;
-  for (const ShapeRecord* shape : editor.get_current_page_shapes()) {
-    const auto b = editor.get_shape_page_bounds(shape->id);
-    if (!b) continue;
-    if (!out) {
-      out = PageBox{b->x, b->y, b->w, b->h};
-      continue;
-    }
-    const double min_x = std::min(out->x, b->x);
-    const double min_y = std::min(out->y, b->y);
-    const double max_x = std::max(out->max_x(), b->x + b->w);
-    const double max_y = std::max(out->max_y(), b->y + b->h);
-    out = PageBox{min_x, min_y, max_x - min_x, max_y - min_y};
-  }
-  return out;
-}
-
 }  // namespace
 
 }  // namespace penvas
@@ -329,7 +312,7 @@ void add_input_handlers(ApiTable& t) {
   add_method(t, "zoomOut", [](Editor& e, const PointArgs& a) { e.camera().zoom_out(a.fixed_point(), a.move_options()); });
   add_method(t, "resetZoom",
              [](Editor& e, const PointArgs& a) { e.camera().reset_zoom(a.fixed_point(), a.move_options()); });
-  add_method(t, "zoomToFit", [](Editor& e, const MoveArgs& a) { e.camera().zoom_to_fit(content_bounds(e), a.move_options()); });
+  add_method(t, "zoomToFit", [](Editor& e, const MoveArgs& a) { e.camera().zoom_to_fit(current_page_content_bounds(e), a.move_options()); });
   add_method(t, "updateViewportScreenBounds", [](Editor& e, const ViewportArgs& a) {
     CanvasMeasurement measurement;
     measurement.box = {a.x, a.y, a.w, a.h};

@@ -4,6 +4,7 @@
 #include "camera/camera_controller.hpp"
 #include "camera/conversions.hpp"
 #include "editor/editor.hpp"
+#include "editor/page_content_bounds.hpp"
 #include "tools/input_state.hpp"
 #include "tools/points.hpp"
 
@@ -35,23 +36,6 @@ ViewportPoint pointer_in_viewport(Editor& editor) {
   return screen_to_viewport(editor.inputs().current_screen_point, editor.camera().viewport_screen_bounds());
 }
 
-std::optional<PageBox> content_bounds(Editor& editor) {
-  std::optional<PageBox> out;
-  for (const ShapeRecord* shape : editor.get_current_page_shapes()) {
-    const auto b = editor.get_shape_page_bounds(shape->id);
-    if (!b) continue;
-    if (!out) {
-      out = PageBox{b->x, b->y, b->w, b->h};
-      continue;
-    }
-    const double min_x = std::min(out->x, b->x);
-    const double min_y = std::min(out->y, b->y);
-    const double max_x = std::max(out->max_x(), b->x + b->w);
-    const double max_y = std::max(out->max_y(), b->y + b->h);
-    out = PageBox{min_x, min_y, max_x - min_x, max_y - min_y};
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -66,7 +50,7 @@ void HandTool::on_triple_click(const ClickEvent& event) {
 void HandTool::on_quadruple_click(const ClickEvent& event) {
   if (event.phase != kZoomPhase) return;
   if (editor_.camera().zoom_level() == 1) {
-    editor_.camera().zoom_to_fit(content_bounds(editor_), zoom_animation());
+    editor_.camera().zoom_to_fit(current_page_content_bounds(editor_), zoom_animation());
   } else {
     editor_.camera().reset_zoom(pointer_in_viewport(editor_), zoom_animation());
   }
