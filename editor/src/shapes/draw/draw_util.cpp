@@ -10,6 +10,7 @@
 #include "geometry/stroke_presets.hpp"
 #include "geometry/stroke_samples.hpp"
 #include "shapes/draw/encoding.hpp"
+#include "shapes/draw/ink_segments.hpp"
 #include "shapes/svg_text.hpp"
 #include "styles/color_lookup.hpp"
 #include "styles/style_values.hpp"
@@ -25,19 +26,6 @@ namespace penvas {
 namespace {
 
 const DrawProps& draw_props(const ShapeRecord& shape) { return std::get<DrawProps>(shape.props); }
-
-std::vector<InkPoint> decoded_points(const DrawProps& props) {
-  std::vector<EncodedSegment> segments;
-  segments.reserve(props.segments.size());
-  for (const auto& segment : props.segments) segments.push_back({segment.type == "straight", segment.path});
-  std::vector<InkPoint> points;
-  decode_segment_points(segments, props.scaleX, props.scaleY, points);
-  return points;
-}
-
-bool ends_exactly(const DrawProps& props) {
-  return props.isComplete || (!props.segments.empty() && props.segments.back().type == "straight");
-}
 
 // A circle as path data, for indicators.
 void append_circle_path(std::string& out, Vec2 centre, double r) {
@@ -104,7 +92,7 @@ GeometryPtr DrawShapeUtil::get_geometry(ShapeContext&, const ShapeRecord& shape)
   const double stroke_width = display_values(shape, false).number_or(display_key::stroke_width, 2);
   const double n = (stroke_width + 1) * props.scale;
   const auto dot = [n] { return std::make_shared<Circle2d>(Vec2{0, 0}, n, true); };
-  const std::vector<InkPoint> points = decoded_points(props);
+  const std::vector<InkPoint> points = decoded_ink_points(props);
 
   if (props.segments.size() <= 1) {
     if (points.empty()) return dot();
@@ -154,7 +142,7 @@ std::optional<ShapeSvg> DrawShapeUtil::to_svg(ShapeContext&, const ShapeRecord& 
   const style::Dash dash = style::parse<style::Dash>(props.dash).value_or(style::Dash::draw);
   const bool has_fill = props.fill != "none";
 
-  const std::vector<InkPoint> points = decoded_points(props);
+  const std::vector<InkPoint> points = decoded_ink_points(props);
   if (points.empty()) return std::nullopt;
   double size = (stroke_width + 1) * props.scale;
   // Far zoomed out a stroke is a hairline on screen: draw it as a plain line.
@@ -163,7 +151,7 @@ std::optional<ShapeSvg> DrawShapeUtil::to_svg(ShapeContext&, const ShapeRecord& 
     SeededRandom random(shape.id);
     size += random.next() * size / 6;
   }
-  const bool last = ends_exactly(props);
+  const bool last = ink_ends_exactly(props);
   const StrokePreset preset = forced_solid                   ? (props.isPen ? StrokePreset::solid_pen : StrokePreset::solid)
                               : dash == style::Dash::draw     ? (props.isPen ? StrokePreset::pen : StrokePreset::simulated_pressure)
                                                               : StrokePreset::solid;
@@ -234,7 +222,7 @@ std::optional<std::string> DrawShapeUtil::get_indicator_path(ShapeContext&, cons
 std::string DrawShapeUtil::indicator_path(const ShapeRecord& shape, double zoom) const {
   const DrawProps& props = draw_props(shape);
   const double stroke_width = display_values(shape, false).number_or(display_key::stroke_width, 2);
-  const std::vector<InkPoint> points = decoded_points(props);
+  const std::vector<InkPoint> points = decoded_ink_points(props);
   std::string out;
   if (points.empty()) return out;
   double size = (stroke_width + 1) * props.scale;
@@ -244,7 +232,7 @@ std::string DrawShapeUtil::indicator_path(const ShapeRecord& shape, double zoom)
     size += random.next() * size / 6;
   }
   const auto samples =
-      compute_stroke_samples(points, stroke_params_for(StrokePreset::solid, size, ends_exactly(props)), workspace_);
+      compute_stroke_samples(points, stroke_params_for(StrokePreset::solid, size, ink_ends_exactly(props)), workspace_);
   if (samples.size() < 2) {
     append_circle_path(out, samples.empty() ? points[0].xy() : samples[0].point, (size + 1) / 2);
   } else {

@@ -9,6 +9,7 @@
 #include "geometry/stroke_presets.hpp"
 #include "geometry/stroke_samples.hpp"
 #include "shapes/draw/encoding.hpp"
+#include "shapes/draw/ink_segments.hpp"
 #include "shapes/draw/interpolation.hpp"
 #include "shapes/highlight/stroke_view.hpp"
 #include "shapes/svg_text.hpp"
@@ -21,19 +22,6 @@ namespace penvas {
 namespace {
 
 const HighlightProps& highlight_props(const ShapeRecord& shape) { return std::get<HighlightProps>(shape.props); }
-
-std::vector<InkPoint> decoded_points(const HighlightProps& props) {
-  std::vector<EncodedSegment> segments;
-  segments.reserve(props.segments.size());
-  for (const auto& segment : props.segments) segments.push_back({segment.type == "straight", segment.path});
-  std::vector<InkPoint> points;
-  decode_segment_points(segments, props.scaleX, props.scaleY, points);
-  return points;
-}
-
-bool ends_exactly(const HighlightProps& props) {
-  return props.isComplete || (!props.segments.empty() && props.segments.back().type == "straight");
-}
 
 }  // namespace
 
@@ -75,7 +63,7 @@ double HighlightShapeUtil::stroke_width(const ShapeRecord& shape) const {
 
 GeometryPtr HighlightShapeUtil::get_geometry(ShapeContext&, const ShapeRecord& shape) const {
   const double sw = stroke_width(shape);
-  const std::vector<InkPoint> points = decoded_points(highlight_props(shape));
+  const std::vector<InkPoint> points = decoded_ink_points(highlight_props(shape));
   const auto dot = [sw] { return std::make_shared<Circle2d>(Vec2{0, 0}, sw / 2, true); };
   if (points.size() <= 1) return dot();
   const auto outline = stroke_outline(points, stroke_params_for(StrokePreset::highlighter, sw, true), workspace_);
@@ -100,7 +88,7 @@ std::optional<ShapeRecord> HighlightShapeUtil::on_resize(ShapeContext&, const Sh
 std::optional<std::string> HighlightShapeUtil::figure(const ShapeRecord& shape, const SvgRenderContext& context,
                                                       double opacity) const {
   const HighlightProps& props = highlight_props(shape);
-  const std::vector<InkPoint> points = decoded_points(props);
+  const std::vector<InkPoint> points = decoded_ink_points(props);
   if (points.empty()) return std::nullopt;
   const DisplayValues values =
       display_values(shape, DisplayContext{default_theme(), context.dark_mode ? ColorMode::dark : ColorMode::light});
@@ -113,7 +101,7 @@ std::optional<std::string> HighlightShapeUtil::figure(const ShapeRecord& shape, 
     sw += random.next() * sw / 6;
   }
   const auto samples =
-      compute_stroke_samples(points, stroke_params_for(StrokePreset::highlighter, sw, ends_exactly(props)), workspace_);
+      compute_stroke_samples(points, stroke_params_for(StrokePreset::highlighter, sw, ink_ends_exactly(props)), workspace_);
   std::string out;
   if (samples.size() < 2) {
     const Vec2 at = samples.empty() ? points[0].xy() : samples[0].point;
@@ -151,11 +139,11 @@ std::optional<std::string> HighlightShapeUtil::to_background_svg(ShapeContext&, 
 
 std::optional<std::string> HighlightShapeUtil::get_indicator_path(ShapeContext&, const ShapeRecord& shape, double) const {
   const HighlightProps& props = highlight_props(shape);
-  const std::vector<InkPoint> points = decoded_points(props);
+  const std::vector<InkPoint> points = decoded_ink_points(props);
   if (points.empty()) return std::nullopt;
   const double sw = stroke_width(shape);
   const auto samples =
-      compute_stroke_samples(points, stroke_params_for(StrokePreset::highlighter, sw, ends_exactly(props)), workspace_);
+      compute_stroke_samples(points, stroke_params_for(StrokePreset::highlighter, sw, ink_ends_exactly(props)), workspace_);
   std::string out;
   if (samples.size() < 2) {
     const Vec2 c = samples.empty() ? points[0].xy() : samples[0].point;
