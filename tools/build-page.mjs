@@ -11,7 +11,7 @@ import { cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statS
 import { join, relative, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { writeCoreApi } from './gen-core-api.mjs';
-import { buildIconSprite } from './icon-sprite.mjs';
+import { writeIconSpriteModule } from './icon-sprite.mjs';
 
 const root = resolve(new URL('..', import.meta.url).pathname);
 const { values } = parseArgs({ options: { wasm: { type: 'string' }, out: { type: 'string' } } });
@@ -36,8 +36,10 @@ const define = {
   __MARKLEAF_TEST_HOOKS__: JSON.stringify(process.env.MARKLEAF_TEST_HOOKS === '1'),
 };
 
-// The core's API declarations come from the core being bundled.
+// The core's API declarations come from the core being bundled; the icon
+// sprite travels inside the script.
 await writeCoreApi({ wasmDir });
+writeIconSpriteModule(join(root, 'editor/web/generated/icon_sprite.ts'));
 
 rmSync(out, { recursive: true, force: true });
 mkdirSync(out, { recursive: true });
@@ -127,11 +129,6 @@ for (const [family, [pkg, regular]] of Object.entries(fontFamilies)) {
     cpSync(from, join(fontDir, `penvas_${family}${suffix}.woff2`));
   }
 }
-
-// The editor interface's icons, one sprite addressed as icons.svg#name
-// (editor/web/ui/icon.tsx).
-mkdirSync(join(out, 'assets/icons'), { recursive: true });
-writeFileSync(join(out, 'assets/icons/icons.svg'), buildIconSprite());
 
 const files = [];
 const walk = (dir) => {

@@ -17,6 +17,7 @@ import { createTranslator, type MessageTable } from './messages/messages';
 import { ACTIONS, availableTools, runItem, TOOLS, type UiItem } from './tables';
 import { Toasts } from './toasts';
 import { Toolbar, useWidth } from './toolbar/toolbar';
+import { installIconSprite } from './icon';
 import { installUiCss } from './ui_css';
 import { UiState } from './ui_state';
 
@@ -103,6 +104,7 @@ export function mountUi(
 ): MountedUi {
   const doc = container.ownerDocument;
   installUiCss(doc);
+  installIconSprite(doc);
   const state = new UiState();
   const toasts = new Toasts();
   const t = createTranslator(options.messages);
