@@ -3,6 +3,7 @@
 #include "editor/content/put_content.hpp"
 #include "penvas/editor_api.hpp"
 #include "support/screenshot_import.hpp"
+#include "support/store_invariants.hpp"
 #include "tools/input_test_support.hpp"
 
 #include <algorithm>
@@ -176,6 +177,38 @@ TEST_F(ContentTest, ContentThatCannotBeReadIsRefusedWithItsReason) {
   EXPECT_EQ(answer["error"]["code"], "refused");
   EXPECT_FALSE(api.editor().is_crashed());
   EXPECT_TRUE(api.editor().get_current_page_shape_ids().empty());
+}
+
+// Content from another program may join what this one never would; what is
+// put still makes a sound store, and one undo takes it all back.
+TEST_F(ContentTest, StrangeContentStillPutsASoundStore) {
+  import_screenshot(editor, 400, 300);
+  box("shape:a", 500, 0);
+  box("shape:b", 700, 0);
+  Content content = copy({"shape:a", "shape:b"});
+  ShapeRecord orphan = content.shapes[0];
+  orphan.id = "shape:orphan";
+  orphan.parentId = "shape:screenshot-frame";  // a parent the content lacks
+  content.shapes.push_back(orphan);
+  content.shapes.push_back(content.shapes[0]);  // listed twice
+  BindingRecord odd;  // between two boxes, and one to a shape left behind
+  odd.id = "binding:odd";
+  odd.fromId = "shape:a";
+  odd.toId = "shape:b";
+  BindingRecord dangling = odd;
+  dangling.id = "binding:dangling";
+  dangling.toId = "shape:screenshot-image";
+  content.bindings = {odd, dangling};
+  const std::size_t before = editor.get_current_page_shape_ids().size();
+
+  const auto pasted = paste_content(editor, through_clipboard(content), std::nullopt);
+  EXPECT_EQ(pasted.size(), 3U);
+  EXPECT_FALSE(editor.is_crashed());
+  EXPECT_EQ(broken_store_invariant(editor), std::nullopt);
+  for (const auto& id : pasted) EXPECT_EQ(editor.get_shape(id)->parentId.starts_with("page:"), true) << id;
+  editor.undo();
+  EXPECT_EQ(editor.get_current_page_shape_ids().size(), before);
+  EXPECT_EQ(broken_store_invariant(editor), std::nullopt);
 }
 
 }  // namespace
