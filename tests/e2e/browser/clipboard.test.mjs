@@ -84,3 +84,27 @@ test('text pasted with Shift becomes one text shape, aligned to the start', asyn
     await page.close();
   }
 });
+
+test('Copy from the Edit menu fills the clipboard; a Paste the clipboard refuses to read is told', async () => {
+  const page = await openWithTwoBoxes(session, ['shape:a', 'shape:b']);
+  try {
+    await page.evaluate(() => window.__markleafTest.editor().call('select', { ids: ['shape:a'] }));
+    const openEdit = async () => {
+      await page.locator('.penvas-ui-main-menu button').first().click();
+      await page.locator('.penvas-ui [data-item-id="edit"]').click();
+    };
+    await openEdit();
+    await page.locator('.penvas-ui [data-item-id="copy"]').click();
+    // The copy is there for the keys to paste.
+    await page.locator('.penvas-canvas').focus();
+    await page.keyboard.press('Control+v');
+    assert.equal((await documentRecords(page)).shapes.length, 3);
+
+    await openEdit();
+    await page.locator('.penvas-ui [data-item-id="paste"]').click();
+    await page.getByText('Pasting failed').waitFor();
+    assert.equal((await documentRecords(page)).shapes.length, 3);
+  } finally {
+    await page.close();
+  }
+});
