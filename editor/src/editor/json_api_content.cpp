@@ -1,5 +1,6 @@
 #include "editor/api_values.hpp"
 #include "editor/content/get_content.hpp"
+#include "editor/content/paste_content.hpp"
 #include "editor/content/paste_text.hpp"
 #include "editor/content/put_content.hpp"
 #include "editor/editor.hpp"

@@ -35,10 +35,4 @@ struct PutContentOptions {
 std::vector<std::string> put_content_onto_current_page(Editor& editor, const Content& content,
                                                        const PutContentOptions& options = {});
 
-// What a paste of content does: an undo mark "paste", the content's roots
-// unlocked, put at the point (or by the rules above) and selected; when the
-// pasted shapes cover the previous selection, the style-change flag is on
-// for a moment so the selection does not flash.
-std::vector<std::string> paste_content(Editor& editor, Content content, std::optional<PagePoint> point);
-
 }  // namespace penvas

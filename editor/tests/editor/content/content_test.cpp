@@ -1,6 +1,6 @@
 #include "editor/bindings/arrow_bindings.hpp"
 #include "editor/content/get_content.hpp"
-#include "editor/content/put_content.hpp"
+#include "editor/content/paste_content.hpp"
 #include "penvas/editor_api.hpp"
 #include "support/screenshot_import.hpp"
 #include "support/store_invariants.hpp"
