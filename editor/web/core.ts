@@ -24,7 +24,7 @@ import { LargeSources } from './large_sources';
 
 // The calls whose arguments may carry image sources; others are sent as they
 // are, without the replacer's cost on every pointer event.
-const SOURCE_CARRYING = new Set(['createAssets', 'updateAssets', 'loadSnapshot', 'run']);
+const SOURCE_CARRYING = new Set(['createAssets', 'updateAssets', 'loadSnapshot', 'run', 'putContentOntoCurrentPage', 'pasteContent']);
 
 // The Emscripten module as the generated penvas.js exposes it.
 interface PenvasModule {

@@ -573,6 +573,7 @@ const ApiTable& api_table() {
     add_transform_handlers(all);
     add_frame_handlers(all);
     add_ui_handlers(all);
+    add_content_handlers(all);
     add_style_handlers(all);
     add_run_handler(all);
     return all;

@@ -133,6 +133,8 @@ void add_export_handlers(ApiTable& table);
 void add_frame_handlers(ApiTable& table);
 // What the editor's user interface asks for: its tools, Clear all (json_api_ui.cpp).
 void add_ui_handlers(ApiTable& table);
+// The shape clipboard: content off and onto the page, pasted text (json_api_content.cpp).
+void add_content_handlers(ApiTable& table);
 
 // The filled table, built once.
 [[nodiscard]] const ApiTable& api_table();

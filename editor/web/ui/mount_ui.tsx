@@ -9,6 +9,7 @@ import { useRef } from 'preact/hooks';
 import type { PenvasEditor } from '../core';
 import type { JsonObject, StoreChange } from '../types';
 import { attachShortcuts, type Shortcut } from '../canvas/shortcuts';
+import { attachClipboard } from '../clipboard/clipboard';
 import type { UiContext } from './context';
 import { MenuZone, HelperButtons, NavigationPanel, standardMainMenu, standardQuickActions } from './components/panels';
 import type { MenuGroup } from './components/menu';
@@ -73,7 +74,7 @@ function UiRoot({ ctx, options }: { ctx: UiContext; options: UiOptions }) {
 function shortcuts(ctx: UiContext): Shortcut[] {
   const list: Shortcut[] = [];
   for (const item of [...TOOLS, ...ACTIONS]) {
-    if (!item.kbd) continue;
+    if (!item.kbd || item.clipboardEvent) continue;
     list.push({
       kbd: item.kbd,
       run: () => {
@@ -177,10 +178,12 @@ export function mountUi(
       return true;
     }
   };
+  const isIdle = () => state.crashed.peek() === null && state.openMenu.peek() === null && state.editingId.peek() === null;
   const detachShortcuts = attachShortcuts(container, canvas, shortcuts(ctx), {
-    isActive: () => state.crashed.peek() === null && state.openMenu.peek() === null && state.editingId.peek() === null && shortcutsEnabled(),
+    isActive: () => isIdle() && shortcutsEnabled(),
     dispatch,
   });
+  const clipboard = attachClipboard(ctx, container, { isActive: isIdle });
 
   const root = doc.createElement('div');
   root.className = 'penvas-ui';
@@ -198,6 +201,7 @@ export function mountUi(
     },
     dispose() {
       detachShortcuts();
+      clipboard.dispose();
       for (const stop of stops) stop();
       toasts.clear();
       render(null, root);

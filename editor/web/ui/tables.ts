@@ -3,6 +3,7 @@
 // bar, the menus, the quick actions and the keyboard all read them, so a
 // command looks and behaves the same wherever it is offered.
 import type { UiContext, UiSource } from './context';
+import { copySelection, pasteFromClipboard } from '../clipboard/clipboard';
 import { exportAs } from './export_actions';
 
 export interface UiItem {
@@ -17,6 +18,9 @@ export interface UiItem {
   isAvailable?: (ctx: UiContext) => boolean;
   // Shown with a check mark when this answers true.
   checked?: (ctx: UiContext) => boolean;
+  // The key is the system's clipboard key: the document's clipboard event
+  // answers it, so the shortcut only names it.
+  clipboardEvent?: boolean;
 }
 
 export interface ToolItem extends UiItem {
@@ -141,6 +145,35 @@ export const ACTIONS: readonly UiItem[] = [
       ctx.editor.markHistoryStoppingPoint('delete');
       ctx.editor.deleteShapes(ids);
     },
+  },
+  {
+    id: 'cut',
+    label: 'action.cut',
+    icon: 'cut',
+    kbd: '$x',
+    readonlyOk: false,
+    clipboardEvent: true,
+    isAvailable: hasSelection,
+    onSelect: (ctx) => void copySelection(ctx, true),
+  },
+  {
+    id: 'copy',
+    label: 'action.copy',
+    icon: 'clipboard-copy',
+    kbd: '$c',
+    readonlyOk: true,
+    clipboardEvent: true,
+    isAvailable: hasSelection,
+    onSelect: (ctx) => void copySelection(ctx),
+  },
+  {
+    id: 'paste',
+    label: 'action.paste',
+    icon: 'clipboard',
+    kbd: '$v',
+    readonlyOk: false,
+    clipboardEvent: true,
+    onSelect: (ctx) => void pasteFromClipboard(ctx),
   },
   {
     id: 'duplicate',

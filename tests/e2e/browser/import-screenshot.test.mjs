@@ -201,9 +201,15 @@ test('a paste without an image is left to the editor and leaves the status alone
       document.body.dispatchEvent(event);
       return event.defaultPrevented;
     });
-    assert.equal(taken, false);
+    // The editor, which has the focus, pastes the text as a text shape.
+    assert.equal(taken, true);
     assert.equal(await page.locator('.sa-status').textContent(), 'Earlier message');
     assert.equal(await editorCall(page, 'getShape', { id: 'shape:screenshot-frame' }), null);
+    const shapes = await page.evaluate(() => {
+      const editor = window.__markleafTest.editor();
+      return editor.getCurrentPageShapeIds().map((id) => editor.getShape(id).type);
+    });
+    assert.deepEqual(shapes, ['text']);
   } finally {
     await page.close();
   }

@@ -18,7 +18,7 @@ export function standardMainMenu(): MenuGroup[] {
           label: 'menu.edit',
           groups: [
             { id: 'undo', items: items('undo', 'redo') },
-            { id: 'clipboard', items: items('duplicate', 'delete') },
+            { id: 'clipboard', items: items('cut', 'copy', 'paste', 'duplicate', 'delete') },
             { id: 'lock', items: items('toggle-lock') },
             { id: 'select', items: items('select-all', 'select-none') },
           ],

@@ -1,0 +1,227 @@
+// Copy, cut and paste of shapes through the system clipboard: as answers to
+// the document's clipboard events while the editor has the focus (the keys,
+// and in the desktop app the Edit menu, raise those), and as the actions
+// the menus offer, which write and read the clipboard themselves.
+import type { UiContext } from '../ui/context';
+import { isTypingEvent } from '../ui/keys/kbd';
+import { clipboardEntries, type ClipboardEntries } from './payload';
+import { itemsFromClipboard, itemsFromDataTransfer, pasteActions, type PasteAction, type PasteItem } from './paste_items';
+
+type Point = { x: number; y: number };
+
+// The entries for the selected shapes; an empty text when nothing could be
+// taken, null when nothing is selected.
+function entriesForSelection(ctx: UiContext): ClipboardEntries | null {
+  const ids = ctx.editor.call('getSelectedShapeIds');
+  if (ids.length === 0) return null;
+  const content = ctx.editor.call('getContentFromCurrentPage', { ids });
+  if (content === null) return { html: '', text: '' };
+  return clipboardEntries(content, ctx.editor.call('getContentPlainText', { ids }));
+}
+
+function writeEntries(data: DataTransfer, entries: ClipboardEntries): void {
+  if (entries.html !== '') data.setData('text/html', entries.html);
+  data.setData('text/plain', entries.text);
+}
+
+function deleteSelection(ctx: UiContext): void {
+  const ids = ctx.editor.call('getSelectedShapeIds');
+  if (ids.length === 0) return;
+  ctx.editor.markHistoryStoppingPoint('cut');
+  ctx.editor.deleteShapes(ids);
+}
+
+// Writes through a copy command of the document (typed entries wherever the
+// browser runs one for the page), else through the asynchronous clipboard;
+// a clipboard without typed writes gets the wrapped HTML as its text.
+async function writeClipboard(doc: Document, entries: ClipboardEntries): Promise<void> {
+  let written = false;
+  const take = (event: ClipboardEvent) => {
+    if (!event.clipboardData) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    writeEntries(event.clipboardData, entries);
+    written = true;
+  };
+  doc.addEventListener('copy', take, true);
+  try {
+    doc.execCommand('copy');
+  } catch {
+    // Refused: the asynchronous clipboard below.
+  } finally {
+    doc.removeEventListener('copy', take, true);
+  }
+  if (written) return;
+  const clipboard = doc.defaultView?.navigator.clipboard;
+  if (!clipboard) throw new Error('no clipboard');
+  if (typeof ClipboardItem !== 'undefined' && typeof clipboard.write === 'function' && entries.html !== '') {
+    const blob = (text: string, type: string) => new Blob([text], { type });
+    await clipboard.write([new ClipboardItem({ 'text/html': blob(entries.html, 'text/html'), 'text/plain': blob(entries.text, 'text/plain') })]);
+    return;
+  }
+  await clipboard.writeText(entries.html !== '' ? entries.html : entries.text);
+}
+
+function reportCopyFailure(ctx: UiContext): void {
+  ctx.toasts.add({ severity: 'error', title: ctx.t('toast.error.copy-fail.title'), description: ctx.t('toast.error.copy-fail.desc') });
+}
+
+function reportPasteFailure(ctx: UiContext, description?: string): void {
+  ctx.toasts.add({
+    id: 'paste-fail',
+    severity: 'error',
+    title: ctx.t('toast.error.paste-fail.title'),
+    description: description ?? ctx.t('toast.error.paste-fail.desc'),
+  });
+}
+
+// Pastes the first of the actions the editor takes; a refused content
+// falls back to the text that came with it, and is told when none did.
+function perform(ctx: UiContext, actions: readonly PasteAction[], point: Point | null): void {
+  let refusal: string | null = null;
+  for (const action of actions) {
+    try {
+      if (action.kind === 'content') {
+        ctx.editor.call('pasteContent', { content: action.content, point });
+        return;
+      }
+      if (ctx.editor.call('pasteText', { text: action.text, point, ...(action.richText ? { richText: action.richText } : {}) }) !== null) return;
+    } catch (error) {
+      refusal ??= error instanceof Error ? error.message : String(error);
+    }
+  }
+  if (refusal !== null) reportPasteFailure(ctx, refusal);
+}
+
+export interface ClipboardOptions {
+  // No menu open, no shape being edited, not crashed.
+  isActive: () => boolean;
+}
+
+export interface AttachedClipboard {
+  dispose(): void;
+}
+
+export function attachClipboard(ctx: UiContext, container: HTMLElement, options: ClipboardOptions): AttachedClipboard {
+  const doc = container.ownerDocument;
+  const win = doc.defaultView ?? window;
+  let shift = false;
+  let pointer: Point | null = null;
+  let middleReleased = false;
+
+  const pasteAtCursor = () => {
+    try {
+      return ctx.editor.getUserPreferences().isPasteAtCursorMode === true;
+    } catch {
+      return false;
+    }
+  };
+  const pointerOnPage = (): Point | null => {
+    if (!pointer || !pasteAtCursor()) return null;
+    const p = ctx.editor.call('screenToPage', pointer);
+    return { x: p.x, y: p.y };
+  };
+  // The editor has the focus, and not in one of its fields.
+  const mayTake = () => {
+    const active = doc.activeElement;
+    if (!active || !container.contains(active)) return false;
+    if (isTypingEvent({ target: active, isComposing: false, keyCode: 0 })) return false;
+    return options.isActive();
+  };
+
+  const onCopy = (event: ClipboardEvent, cut: boolean) => {
+    if (!event.clipboardData || !mayTake()) return;
+    if (cut && ctx.state.readonly.peek()) return;
+    try {
+      const entries = entriesForSelection(ctx);
+      if (entries === null) return;
+      event.preventDefault();
+      writeEntries(event.clipboardData, entries);
+      if (cut && entries.html !== '') deleteSelection(ctx);
+    } catch (error) {
+      ctx.report(error);
+    }
+  };
+  const onPaste = (event: ClipboardEvent) => {
+    // The middle button's paste of the primary selection.
+    if (middleReleased || !event.clipboardData || !mayTake() || ctx.state.readonly.peek()) return;
+    const data = event.clipboardData;
+    if (shift) {
+      const text = data.getData('text/plain');
+      if (text.trim() === '') return;
+      event.preventDefault();
+      perform(ctx, [{ kind: 'text', text }], pointerOnPage());
+      return;
+    }
+    const actions = pasteActions(itemsFromDataTransfer(data));
+    if (actions.length === 0) return;
+    event.preventDefault();
+    perform(ctx, actions, pointerOnPage());
+  };
+  const onCopyEvent = (event: ClipboardEvent) => onCopy(event, false);
+  const onCutEvent = (event: ClipboardEvent) => onCopy(event, true);
+  const onKey = (event: KeyboardEvent) => {
+    shift = event.shiftKey;
+  };
+  const onBlur = () => {
+    shift = false;
+  };
+  const onPointerMove = (event: PointerEvent) => {
+    pointer = { x: event.clientX, y: event.clientY };
+  };
+  const onPointerUp = (event: PointerEvent) => {
+    if (event.button !== 1) return;
+    middleReleased = true;
+    win.requestAnimationFrame(() => {
+      middleReleased = false;
+    });
+  };
+
+  doc.addEventListener('copy', onCopyEvent);
+  doc.addEventListener('cut', onCutEvent);
+  doc.addEventListener('paste', onPaste);
+  win.addEventListener('keydown', onKey, true);
+  win.addEventListener('keyup', onKey, true);
+  win.addEventListener('blur', onBlur);
+  container.addEventListener('pointermove', onPointerMove);
+  container.addEventListener('pointerup', onPointerUp);
+  return {
+    dispose() {
+      doc.removeEventListener('copy', onCopyEvent);
+      doc.removeEventListener('cut', onCutEvent);
+      doc.removeEventListener('paste', onPaste);
+      win.removeEventListener('keydown', onKey, true);
+      win.removeEventListener('keyup', onKey, true);
+      win.removeEventListener('blur', onBlur);
+      container.removeEventListener('pointermove', onPointerMove);
+      container.removeEventListener('pointerup', onPointerUp);
+    },
+  };
+}
+
+// --- the actions of the menus ------------------------------------------------
+
+export async function copySelection(ctx: UiContext, cut = false): Promise<void> {
+  const entries = entriesForSelection(ctx);
+  if (entries === null) return;
+  try {
+    await writeClipboard(ctx.canvas.ownerDocument, entries);
+  } catch {
+    reportCopyFailure(ctx);
+    return;
+  }
+  if (cut && entries.html !== '') deleteSelection(ctx);
+}
+
+export async function pasteFromClipboard(ctx: UiContext): Promise<void> {
+  const clipboard = ctx.canvas.ownerDocument.defaultView?.navigator.clipboard;
+  let items: PasteItem[];
+  try {
+    if (!clipboard || typeof clipboard.read !== 'function') throw new Error('no clipboard read');
+    items = await itemsFromClipboard(await clipboard.read());
+  } catch {
+    reportPasteFailure(ctx);
+    return;
+  }
+  perform(ctx, pasteActions(items), null);
+}
