@@ -179,7 +179,8 @@ FrameValue canvas_frame(Editor& editor, const FrameArgs& args) {
   if (args.shapes.value.value_or(false) || changed.shapes) frame.shapes.value = api::rendering_shapes(editor);
   std::vector<std::string> markup = args.markupFor.value.value_or(std::vector<std::string>{});
   if (changed.markup.size() <= kChangedWithFrame) markup.insert(markup.end(), changed.markup.begin(), changed.markup.end());
-  if (!markup.empty()) frame.markup = api::shape_svgs(editor, markup, zoom, present(args.darkMode));
+  // The canvas draws no indicators: they would cost each shape a second layout.
+  if (!markup.empty()) frame.markup = api::shape_svgs(editor, markup, zoom, present(args.darkMode), false);
   return frame;
 }
 

@@ -6,12 +6,14 @@
 // the arrow's own code never reaches into the editor.
 
 #include "geometry/geometry2d.hpp"
+#include "geometry/mat.hpp"
 #include "penvas/host.hpp"
 #include "store/records.hpp"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace penvas {
@@ -42,6 +44,9 @@ class ArrowWorld {
   [[nodiscard]] virtual std::optional<BindingRecord> binding(const std::string& arrow_id,
                                                              std::string_view terminal) const = 0;
   [[nodiscard]] virtual GeometryPtr geometry(const ShapeRecord& shape) = 0;
+  // Shape space to page space; for many points of one shape, once rather
+  // than per point.
+  [[nodiscard]] virtual Mat page_transform(std::string_view shape_id) const = 0;
   [[nodiscard]] virtual Vec2 to_page(std::string_view shape_id, Vec2 local) const = 0;
   [[nodiscard]] virtual Vec2 from_page(std::string_view shape_id, Vec2 page) const = 0;
   // The shape's rotation on the page.
