@@ -275,6 +275,8 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
       frame.snaps,
       hovered !== null ? (layer.renderingShape(hovered)?.bounds ?? null) : null,
       frame.scribbles,
+      // A frame without the field (a stand-in core) has no side points.
+      hintedId !== null && frame.arrowHint?.targetId === hintedId ? frame.arrowHint : null,
     );
     const namingId = editing?.kind === 'name' ? editing.id : null;
     nameEditor.sync(namingId, () => element.querySelector(`[data-shape-id="${cssEscape(namingId ?? '')}"] .penvas-frame-heading`));

@@ -180,14 +180,21 @@ MeasuredSize ArrowBindings::measure_text(const TextMeasureRequest& request) {
   return editor_.host().measure_text(request);
 }
 
-void ArrowBindings::set_hint(const std::optional<std::string>& target_id) {
+void ArrowBindings::set_hint(const std::optional<ArrowHint>& hint) {
+  hint_ = hint;
   const auto& state = editor_.get_current_page_state();
   std::vector<std::string> next;
-  if (target_id) next.push_back(*target_id);
+  if (hint) next.push_back(hint->target_id);
   if (state.hintingShapeIds == next) return;
   InstancePageStateRecord updated = state;
   updated.hintingShapeIds = std::move(next);
   editor_.run([&] { editor_.store().put({updated}); }, {HistoryMode::ignore, std::nullopt});
+}
+
+std::optional<ArrowHint> ArrowBindings::hint() const {
+  const auto& hinting = editor_.get_current_page_state().hintingShapeIds;
+  if (!hint_ || hinting.size() != 1 || hinting.front() != hint_->target_id) return std::nullopt;
+  return hint_;
 }
 
 void ArrowBindings::register_side_effects() {

@@ -7,12 +7,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace penvas {
 
 struct EndTarget {
   std::string target_id;
   ArrowBindingProps props;
+  // For an elbow arrow: the target's enabled side points and, when the end
+  // snapped to its edge or a side point, that point (the target's space).
+  std::vector<Vec2> side_points;
+  std::optional<Vec2> snapped;
 };
 
 // The target under `page` for the terminal of `arrow`, with the anchor and

@@ -32,6 +32,20 @@ struct ArrowPointer {
   double zoom = 1;
 };
 
+// What is shown of the shape a dragged end would bind to: its outline and,
+// for an elbow arrow, the side points the route may leave or enter it by
+// and the point the end snapped to (page space).
+struct ArrowHint {
+  ArrowHint() = default;
+  explicit ArrowHint(std::string target) : target_id(std::move(target)) {}
+  std::string target_id;
+  std::vector<Vec2> side_points;
+  std::optional<Vec2> snapped;
+  // How it snapped: "edge" or "edge-point" with a point, empty without.
+  std::string snap;
+  friend bool operator==(const ArrowHint&, const ArrowHint&) = default;
+};
+
 class ArrowWorld {
  public:
   ArrowWorld() = default;
@@ -68,8 +82,8 @@ class ArrowWorld {
   virtual void bind(const std::string& arrow_id, const std::string& target_id, const ArrowBindingProps& props) = 0;
   virtual void unbind(const std::string& arrow_id, std::string_view terminal) = 0;
   [[nodiscard]] virtual MeasuredSize measure_text(const TextMeasureRequest& request) = 0;
-  // The shape whose outline is shown as an end's target while dragging.
-  virtual void set_hint(const std::optional<std::string>& target_id) = 0;
+  // What is shown as an end's target while dragging; nullopt shows none.
+  virtual void set_hint(const std::optional<ArrowHint>& hint) = 0;
 };
 
 // The editor's arrow world (defined with the editor's bindings).

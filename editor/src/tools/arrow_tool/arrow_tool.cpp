@@ -62,7 +62,7 @@ void ArrowIdle::track_target() {
     target_ = target->id;
     target_since_ms_ = now;
     precise_ = false;
-    arrow_world(editor_).set_hint(target->id);
+    arrow_world(editor_).set_hint(ArrowHint{target->id});
     return;
   }
   if (now - target_since_ms_ >= kHoverPreciseMs) precise_ = true;
