@@ -119,6 +119,19 @@ std::optional<EndTarget> find_end_target(ArrowWorld& world, const ShapeRecord& a
   return out;
 }
 
+ArrowHint hover_hint(ArrowWorld& world, const ShapeRecord& target, bool elbow) {
+  ArrowHint hint(target.id);
+  const GeometryPtr geometry = elbow ? world.geometry(target) : nullptr;
+  if (!geometry) return hint;
+  bool closed = false;
+  const std::vector<Vec2> outline = outline_of(*geometry, closed);
+  const double zoom = world.pointer().zoom > 0 ? world.pointer().zoom : 1;
+  for (const auto& side : side_points(outline, closed, geometry->bounds(), kMinSidePointPx / zoom)) {
+    if (side) hint.side_points.push_back(world.to_page(target.id, *side));
+  }
+  return hint;
+}
+
 ShapeRecord drag_arrow_end(ArrowWorld& world, const ShapeRecord& arrow, std::string_view terminal, Vec2 local,
                            bool precise) {
   ShapeRecord next = arrow;

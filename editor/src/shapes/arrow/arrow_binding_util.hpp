@@ -26,6 +26,10 @@ struct EndTarget {
 [[nodiscard]] std::optional<EndTarget> find_end_target(ArrowWorld& world, const ShapeRecord& arrow,
                                                        std::string_view terminal, Vec2 page, bool precise);
 
+// What is shown of `target` while the arrow tool hovers it, before any end
+// is on it: its outline and, for an elbow arrow, its side points.
+[[nodiscard]] ArrowHint hover_hint(ArrowWorld& world, const ShapeRecord& target, bool elbow);
+
 // Binds the terminal where `page` points, or lets it go (the end prop then
 // takes the handle's position). Returns the arrow with its prop updated.
 [[nodiscard]] ShapeRecord drag_arrow_end(ArrowWorld& world, const ShapeRecord& arrow, std::string_view terminal,

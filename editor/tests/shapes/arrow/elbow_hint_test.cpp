@@ -98,6 +98,25 @@ TEST_F(ArrowHintFrameTest, AnElbowEndOverABoxShowsItsSidePointsAndTheSnappedPoin
   EXPECT_TRUE(f["arrowHint"].is_null()) << f.dump();
 }
 
+// Hovering a box with the arrow tool shows its side points when the next
+// arrow is an elbow arrow; nothing snaps before an end is on it.
+TEST_F(ArrowHintFrameTest, TheArrowToolHoveringABoxShowsItsSidePointsForAnElbowArrow) {
+  call("createShapes", {{"shapes", Json::parse(R"([{"id":"shape:b","type":"geo","x":400,"y":0,"props":{"w":100,"h":100}}])")}});
+  call("setCurrentTool", {{"id", "arrow"}});
+  for (const auto& [kind, sides] : {std::pair{"elbow", std::size_t{4}}, {"arc", std::size_t{0}}}) {
+    call("setStyleForNextShapes", {{"style", "penvas:arrowKind"}, {"value", kind}});
+    pointer("pointer_move", 300, 300);
+    frame();
+    pointer("pointer_move", 430, 40);
+    const Json f = frame();
+    EXPECT_EQ(f["hintingIds"], Json::array({"shape:b"})) << kind;
+    EXPECT_EQ(f["arrowHint"].is_null() ? 0 : f["arrowHint"]["sidePoints"].size(), sides) << kind;
+    if (f["arrowHint"].is_object()) {
+      EXPECT_TRUE(f["arrowHint"]["snapped"].is_null());
+    }
+  }
+}
+
 // A straight or curved arrow's target is outlined, with no side points.
 TEST_F(ArrowHintFrameTest, AnArcEndOverABoxOutlinesItOnly) {
   make("arc");
