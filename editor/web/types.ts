@@ -5,6 +5,7 @@
 import type { JsonObject } from './generated/core_api';
 
 export type {
+  ArrowHint,
   AssetPartial,
   AssetRecord,
   Box,

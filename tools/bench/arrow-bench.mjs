@@ -6,6 +6,15 @@
 // around with the select tool and every arrow's end follows it. Figures:
 // pointer move → drawn frame, the frame's own work and the core's part of
 // it, median and 95th percentile in milliseconds; a frame is 16.7 ms.
+// Options: --profile FILE writes a CPU profile of the drag (Chrome's
+// .cpuprofile format) and prints the functions that took the most time;
+// --wasm DIR takes the core from DIR instead of build/wasm/penvas (a core
+// linked with --profiling-funcs names its functions in the profile).
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { parseArgs } from 'node:util';
 import { launchBrowser } from '../../tests/e2e/lib/browser.mjs';
 import { buildPageVariant } from '../../tests/e2e/lib/page-build.mjs';
 import { startPageServer } from '../../tests/e2e/lib/server.mjs';
@@ -19,7 +28,36 @@ const summary = (values) => ({ n: values.length, median: +percentile(values, 50)
 const ARROWS = 50;
 const HUB = { x: 640, y: 340, size: 120 };
 const RING = 300;
-const variant = buildPageVariant({ MARKLEAF_TEST_HOOKS: '1' });
+const { values: options } = parseArgs({ options: { profile: { type: 'string' }, wasm: { type: 'string' } } });
+const root = resolve(new URL('../..', import.meta.url).pathname);
+
+// The page as buildPageVariant makes it, with the core from --wasm.
+function buildWithCore(wasmDir) {
+  const parent = mkdtempSync(join(tmpdir(), 'markleaf-page-'));
+  const dir = join(parent, 'page');
+  execFileSync(process.execPath, [join(root, 'tools/build-page.mjs'), '--wasm', resolve(wasmDir), '--out', dir], {
+    env: { ...process.env, MARKLEAF_SITE_URL: '', MARKLEAF_TEST_HOOKS: '1' },
+    stdio: 'inherit',
+  });
+  return { dir, remove: () => rmSync(parent, { recursive: true, force: true }) };
+}
+
+// Self time per function, largest first.
+function topFunctions(profile, count) {
+  const self = new Map();
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const dt = profile.timeDeltas;
+  for (let i = 0; i < profile.samples.length; i++) {
+    const node = byId.get(profile.samples[i]);
+    const f = node.callFrame;
+    const key = `${f.functionName || '(anonymous)'} ${f.url.split('/').pop()}:${f.lineNumber}`;
+    self.set(key, (self.get(key) ?? 0) + (dt[i] ?? 0) / 1000);
+  }
+  const total = [...self.values()].reduce((a, b) => a + b, 0);
+  return { totalMs: +total.toFixed(1), top: [...self].sort((a, b) => b[1] - a[1]).slice(0, count).map(([k, v]) => `${v.toFixed(1).padStart(8)} ms  ${k}`) };
+}
+
+const variant = options.wasm ? buildWithCore(options.wasm) : buildPageVariant({ MARKLEAF_TEST_HOOKS: '1' });
 const server = await startPageServer({}, { dir: variant.dir });
 const browser = await launchBrowser();
 
@@ -87,12 +125,24 @@ try {
   await page.mouse.move(grab.x, grab.y);
   await page.mouse.down();
   await page.evaluate(() => (window.__markleafFrames.length = 0));
+  const cdp = options.profile ? await page.context().newCDPSession(page) : null;
+  if (cdp) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+    await cdp.send('Profiler.start');
+  }
   const moves = 200;
   for (let i = 0; i < moves; i++) {
     const a = (2 * Math.PI * i) / 100;
     await page.mouse.move(grab.x + 120 * Math.sin(a), grab.y + 80 * (1 - Math.cos(a)));
   }
   await page.waitForTimeout(200);
+  if (cdp) {
+    const { profile } = await cdp.send('Profiler.stop');
+    writeFileSync(options.profile, JSON.stringify(profile));
+    const { totalMs, top } = topFunctions(profile, 40);
+    console.log(`profile: ${totalMs} ms sampled; self time by function:\n${top.join('\n')}`);
+  }
   const result = await page.evaluate(() => {
     const frames = window.__markleafFrames;
     const latency = [];

@@ -138,9 +138,11 @@ struct SnapIndicatorsValue {
 
 [[nodiscard]] std::vector<RenderingShapeValue> rendering_shapes(Editor& editor);
 // The markup of each shape (null for a shape that is gone or draws nothing)
-// at `zoom`; `dark_mode` absent follows the user's preference.
+// at `zoom`; `dark_mode` absent follows the user's preference. The
+// indicator costs a second layout of the shape: only callers that draw it
+// ask for it.
 [[nodiscard]] ShapeSvgs shape_svgs(Editor& editor, const std::vector<std::string>& ids, double zoom,
-                                   std::optional<bool> dark_mode);
+                                   std::optional<bool> dark_mode, bool indicators = true);
 // What the select tool shows around the selection; null when nothing.
 [[nodiscard]] std::optional<SelectionControlsValue> selection_controls_value(Editor& editor);
 [[nodiscard]] SnapIndicatorsValue snap_indicators_value(const SnapIndicators& indicators);

@@ -512,6 +512,44 @@ std::optional<std::pair<std::string_view, bool>> load_arguments_from_text(std::s
   }
 }
 
+// {"changes": {added, updated, removed}, "source"} written straight from
+// the records, ids in order: a drag changes dozens of records per frame,
+// and building a JSON tree of them first cost more than the text itself.
+std::string change_text(const RecordsDiff& diff, ChangeSource source) {
+  std::string out = "{\"changes\":{";
+  const auto section = [&out](std::string_view name, const auto& entries, const auto& write) {
+    std::vector<const std::string*> ids;
+    ids.reserve(entries.size());
+    for (const auto& entry : entries) ids.push_back(&entry.first);
+    std::sort(ids.begin(), ids.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    json_text::append_key(out, name);
+    out += '{';
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (i > 0) out += ',';
+      json_text::append_key(out, *ids[i]);
+      write(entries.at(*ids[i]));
+    }
+    out += '}';
+  };
+  const auto record = [&out](const RecordPtr& r) { write_record_json(out, *r); };
+  section("added", diff.added, record);
+  out += ',';
+  section("removed", diff.removed, record);
+  out += ',';
+  section("updated", diff.updated, [&out](const std::pair<RecordPtr, RecordPtr>& pair) {
+    out += '[';
+    write_record_json(out, *pair.first);
+    out += ',';
+    write_record_json(out, *pair.second);
+    out += ']';
+  });
+  out += "},";
+  json_text::append_key(out, "source");
+  json_text::append_string(out, source_name(source));
+  out += '}';
+  return out;
+}
+
 }  // namespace
 
 EditorApi::EditorApi(Host& host, std::string_view options_json, ChangeSink on_change, EventSink on_event)
@@ -533,7 +571,7 @@ EditorApi::EditorApi(Host& host, std::string_view options_json, ChangeSink on_ch
     editor_->store().listen([sink = std::move(on_change), on = subscribed_](const RecordsDiff& diff,
                                                                            ChangeSource source) {
       if (!*on) return;
-      sink(json_text::to_text(Json{{"changes", diff.to_json()}, {"source", std::string(source_name(source))}}));
+      sink(change_text(diff, source));
     });
   }
   if (on_event) {

@@ -2,6 +2,7 @@
 // single crossing into the core instead of one per question.
 #include "editor/api_canvas.hpp"
 #include "editor/api_values.hpp"
+#include "editor/bindings/arrow_bindings.hpp"
 #include "editor/editor.hpp"
 #include "editor/editor_input.hpp"
 #include "editor/json_api_table.hpp"
@@ -50,6 +51,28 @@ struct ScribblesType {
   }
 };
 
+struct ArrowSnaps {
+  static constexpr std::array<std::string_view, 2> values = {"edge", "edge-point"};
+};
+
+// Drawn over the outlined target of a dragged elbow arrow end (page space).
+struct ArrowHintValue {
+  static constexpr const char* kApiName = "ArrowHint";
+  std::string targetId;
+  // The side points the route may leave or enter the target by.
+  std::vector<api::Point> sidePoints;
+  // The point the end snapped to, and how: on the edge or to a side point.
+  std::optional<api::Point> snapped;
+  std::optional<api::OneOf<ArrowSnaps>> snap;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("targetId", s.targetId);
+    v("sidePoints", s.sidePoints);
+    v("snapped", s.snapped);
+    v("snap", s.snap);
+  }
+};
+
 struct FrameValue {
   static constexpr const char* kApiName = "CanvasFrame";
   api::CameraValue camera;
@@ -59,6 +82,8 @@ struct FrameValue {
   std::optional<std::string> hoveredId;
   // Shapes outlined as what a dragged arrow end would bind to.
   std::vector<std::string> hintingIds;
+  // With the outline of an elbow arrow's target, its side points.
+  std::optional<ArrowHintValue> arrowHint;
   std::optional<Box> brush;
   api::Typed<ScribblesType> scribbles;
   // Shapes an eraser gesture is about to delete, with everything inside
@@ -78,6 +103,7 @@ struct FrameValue {
     v("selectedIds", s.selectedIds);
     v("hoveredId", s.hoveredId);
     v("hintingIds", s.hintingIds);
+    v("arrowHint", s.arrowHint);
     v("brush", s.brush);
     v("scribbles", s.scribbles);
     v("erasingIds", s.erasingIds);
@@ -89,6 +115,19 @@ struct FrameValue {
     v("markup", s.markup);
   }
 };
+
+std::optional<ArrowHintValue> arrow_hint_value(Editor& editor) {
+  const auto hint = arrow_bindings(editor).hint();
+  if (!hint || (hint->side_points.empty() && !hint->snapped)) return std::nullopt;
+  ArrowHintValue value;
+  value.targetId = hint->target_id;
+  for (const Vec2 p : hint->side_points) value.sidePoints.push_back({p.x, p.y});
+  if (hint->snapped) {
+    value.snapped = api::Point{hint->snapped->x, hint->snapped->y};
+    value.snap = api::OneOf<ArrowSnaps>{hint->snap};
+  }
+  return value;
+}
 
 std::optional<api::OneOf<ColorSchemes>> color_scheme(Editor& editor) {
   const auto& scheme = editor.user_preferences().get().color_scheme;
@@ -164,6 +203,7 @@ FrameValue canvas_frame(Editor& editor, const FrameArgs& args) {
   frame.selectedIds = page_state.selectedShapeIds;
   frame.hoveredId = page_state.hoveredShapeId;
   frame.hintingIds = page_state.hintingShapeIds;
+  frame.arrowHint = arrow_hint_value(editor);
   const auto& instance = editor.get_instance_state();
   frame.brush = instance.brush;
   frame.scribbles.value = Json::array();
@@ -179,7 +219,8 @@ FrameValue canvas_frame(Editor& editor, const FrameArgs& args) {
   if (args.shapes.value.value_or(false) || changed.shapes) frame.shapes.value = api::rendering_shapes(editor);
   std::vector<std::string> markup = args.markupFor.value.value_or(std::vector<std::string>{});
   if (changed.markup.size() <= kChangedWithFrame) markup.insert(markup.end(), changed.markup.begin(), changed.markup.end());
-  if (!markup.empty()) frame.markup = api::shape_svgs(editor, markup, zoom, present(args.darkMode));
+  // The canvas draws no indicators: they would cost each shape a second layout.
+  if (!markup.empty()) frame.markup = api::shape_svgs(editor, markup, zoom, present(args.darkMode), false);
   return frame;
 }
 

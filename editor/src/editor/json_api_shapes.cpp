@@ -32,7 +32,8 @@ std::vector<RenderingShapeValue> rendering_shapes(Editor& editor) {
   return out;
 }
 
-ShapeSvgs shape_svgs(Editor& editor, const std::vector<std::string>& ids, double zoom, std::optional<bool> dark_mode) {
+ShapeSvgs shape_svgs(Editor& editor, const std::vector<std::string>& ids, double zoom, std::optional<bool> dark_mode,
+                     bool indicators) {
   SvgRenderContext context;
   context.zoom = zoom;
   context.dark_mode = dark_mode.value_or(editor.user_preferences().is_dark_mode());
@@ -47,7 +48,7 @@ ShapeSvgs shape_svgs(Editor& editor, const std::vector<std::string>& ids, double
     if (!svg) continue;
     ShapeSvgValue value{std::move(svg->markup), std::move(svg->background), std::move(svg->defs),
                         std::move(svg->font_faces), {}};
-    if (auto indicator = util.get_indicator_path(editor, *shape, context.zoom)) {
+    if (auto indicator = indicators ? util.get_indicator_path(editor, *shape, context.zoom) : std::nullopt) {
       value.indicator.value = std::move(*indicator);
     }
     entry = std::move(value);
@@ -63,11 +64,14 @@ struct ShapeSvgArgs {
   std::vector<std::string> ids;
   Maybe<std::optional<double>> zoom;
   Maybe<std::optional<bool>> darkMode;
+  // False leaves out each shape's indicator (the canvas draws none).
+  Maybe<bool> indicators;
   template <class Self, class Visit>
   static void fields(Self& s, Visit&& v) {
     v("ids", s.ids);
     v("zoom", s.zoom);
     v("darkMode", s.darkMode);
+    v("indicators", s.indicators);
   }
 };
 
@@ -110,7 +114,7 @@ void add_shape_handlers(ApiTable& t) {
   add_method(t, "getShapeSvg", [](Editor& e, const ShapeSvgArgs& a) {
     const auto zoom = api::present(a.zoom);
     if (zoom && !(*zoom > 0)) bad_arguments("getShapeSvg", "zoom must be a positive number");
-    return api::shape_svgs(e, a.ids, zoom.value_or(1), api::present(a.darkMode));
+    return api::shape_svgs(e, a.ids, zoom.value_or(1), api::present(a.darkMode), a.indicators.value.value_or(true));
   });
   // A font finished loading: texts measured with its fallback measure again.
   add_method(t, "fontsLoaded", [](Editor& e, const NoArgs&) {

@@ -30,7 +30,8 @@ export class CanvasApi {
     return this.call('getRenderingShapes');
   }
   shapeSvgs(ids: string[], zoom: number, darkMode: boolean): Record<string, ShapeSvg | null> {
-    return this.call('getShapeSvg', { ids, zoom, darkMode });
+    // The canvas draws no indicators; leaving them out spares the core a second layout of each shape.
+    return this.call('getShapeSvg', { ids, zoom, darkMode, indicators: false });
   }
   // `windowW`/`windowH` tell the core which canvas edges sit away from the
   // window's (edge scrolling starts at those edges).

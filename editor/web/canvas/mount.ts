@@ -11,6 +11,7 @@ import { attachInput } from './input';
 import { Overlay } from './overlay';
 import { NameEditor } from './name_editor';
 import { ShapeLayer } from './shape_layer';
+import { sameJson } from './same_json';
 import { TextEditor } from './text_editor';
 import { mountUi, type MountedUi, type UiOptions } from '../ui/mount_ui';
 import { mountStylePanel, type MountedStylePanel } from '../ui/style_panel';
@@ -112,7 +113,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
           if (
             before &&
             (before as JsonObject).isLocked === (record as JsonObject).isLocked &&
-            JSON.stringify(before.props) === JSON.stringify(record.props)
+            sameJson(before.props, record.props)
           ) {
             // A move, reorder or opacity change: the markup itself stays.
             touched.pop();
@@ -275,6 +276,8 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
       frame.snaps,
       hovered !== null ? (layer.renderingShape(hovered)?.bounds ?? null) : null,
       frame.scribbles,
+      // A frame without the field (a stand-in core) has no side points.
+      hintedId !== null && frame.arrowHint?.targetId === hintedId ? frame.arrowHint : null,
     );
     const namingId = editing?.kind === 'name' ? editing.id : null;
     nameEditor.sync(namingId, () => element.querySelector(`[data-shape-id="${cssEscape(namingId ?? '')}"] .penvas-frame-heading`));

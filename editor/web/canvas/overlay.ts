@@ -1,9 +1,10 @@
 // What the canvas draws over the shapes for the tools: the selection's and
 // the hovered shape's outlines, the selection box with its corner handles
 // (and a coarse pointer's rotate handle), the brush rectangle, the scribble
-// trails and the snap lines of a snapping drag, in page space with strokes
-// that keep their screen width at every zoom.
-import type { Box, Point, Scribble, SelectionControls, SnapIndicators } from '../types';
+// trails, the snap lines of a snapping drag and the side points of an elbow
+// arrow's target, in page space with strokes and marks that keep their
+// screen size at every zoom.
+import type { ArrowHint, Box, Point, Scribble, SelectionControls, SnapIndicators } from '../types';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 const ACCENT = '#3182ed';
@@ -16,6 +17,10 @@ const HANDLE_SIZE = 8;
 const SNAP_CROSS = 2.5;
 // Half the length of a gap's end and centre ticks, in screen pixels.
 const GAP_TICK = 4;
+// An elbow arrow's target: its side points, and the ring around the point
+// an end snapped to, larger for a side point than for the edge (screen pixels).
+const SIDE_POINT_RADIUS = 4;
+const SNAP_RING_RADIUS: Record<ArrowHint['snap'] & string, number> = { edge: 8, 'edge-point': 12 };
 
 type SnapPoint = Point;
 
@@ -65,18 +70,21 @@ export class Overlay {
     snaps: SnapIndicators | null = null,
     hovered: Box | null = null,
     scribbles: Scribble[] = [],
+    arrowHint: ArrowHint | null = null,
   ): void {
     const boxes = hiddenWhileEditing ? [] : selected.filter((b): b is Box => b !== null);
     this.renderOutlines(boxes);
     const shown = hiddenWhileEditing ? null : controls;
     const hover = hiddenWhileEditing ? null : hovered;
     const snapped = snaps && (snaps.points.length > 0 || snaps.gaps.length > 0) ? snaps : null;
-    const key = JSON.stringify([brush, shown, shown || snapped ? zoom : 0, darkMode, snapped, hover, scribbles]);
+    const hint = hiddenWhileEditing ? null : arrowHint;
+    const key = JSON.stringify([brush, shown, shown || snapped || hint ? zoom : 0, darkMode, snapped, hover, scribbles, hint]);
     if (key === this.controlsKey) return;
     this.controlsKey = key;
     const doc = this.group.ownerDocument;
     this.controls.replaceChildren();
     if (hover) this.controls.appendChild(rect(doc, hover, 'penvas-hover'));
+    if (hint) this.controls.appendChild(sidePoints(doc, hint, zoom, darkMode));
     if (shown) this.controls.appendChild(selectionBox(doc, shown, zoom, darkMode));
     for (const scribble of scribbles) {
       const trail = scribblePath(doc, scribble);
@@ -150,6 +158,28 @@ function snapLines(doc: Document, snaps: SnapIndicators, zoom: number, darkMode:
   path.setAttribute('stroke-width', '1');
   path.setAttribute('vector-effect', 'non-scaling-stroke');
   group.appendChild(path);
+  return group;
+}
+
+function sidePoints(doc: Document, hint: ArrowHint, zoom: number, darkMode: boolean): SVGGElement {
+  const group = doc.createElementNS(SVG_NS, 'g');
+  group.setAttribute('class', 'penvas-side-points');
+  const unit = 1 / Math.max(zoom, 1e-6);
+  const circle = (p: Point, radius: number, className: string) => {
+    const element = doc.createElementNS(SVG_NS, 'circle');
+    element.setAttribute('class', className);
+    element.setAttribute('cx', String(p.x));
+    element.setAttribute('cy', String(p.y));
+    element.setAttribute('r', String(radius * unit));
+    element.setAttribute('stroke-width', '1.5');
+    element.setAttribute('vector-effect', 'non-scaling-stroke');
+    group.appendChild(element);
+    return element;
+  };
+  if (hint.snapped && hint.snap) {
+    circle(hint.snapped, SNAP_RING_RADIUS[hint.snap], 'penvas-snapped-anchor').setAttribute('fill', 'rgba(49, 130, 237, 0.2)');
+  }
+  for (const p of hint.sidePoints) circle(p, SIDE_POINT_RADIUS, 'penvas-side-point').setAttribute('fill', darkMode ? '#101011' : '#ffffff');
   return group;
 }
 

@@ -5,6 +5,7 @@
 // viewport leave the document until they come back into view.
 import type { Box, Camera, RenderingShape, ShapeSvg } from '../types';
 import type { AssetUrls } from './asset_urls';
+import { matchesParsed, patchAttributes, readMarkup, type MarkupLayout } from './markup_patch';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 // Marks the shape whose text is being edited: its drawn text hides.
@@ -21,6 +22,12 @@ interface ShapeNode {
   // Drawn faded as about to be erased; null until placed.
   fading: boolean | null;
   assetIds: string[];
+  // The markup the inner group was last given, and, when its elements were
+  // parsed from it one to one, how it reads, with those elements: markup
+  // that differs only in attribute values is laid over them.
+  html: string;
+  layout: MarkupLayout | null;
+  elements: Element[];
 }
 
 export interface ShapeSource {
@@ -238,14 +245,37 @@ export class ShapeLayer {
       const inner = doc.createElementNS(SVG_NS, 'g');
       wrapper.setAttribute('data-shape-id', id);
       wrapper.appendChild(inner);
-      node = { wrapper, inner, background: null, stale: false, transformKey: '', clipKey: '', opacity: 1, fading: null, assetIds: [] };
+      node = {
+        wrapper,
+        inner,
+        background: null,
+        stale: false,
+        transformKey: '',
+        clipKey: '',
+        opacity: 1,
+        fading: null,
+        assetIds: [],
+        html: '',
+        layout: null,
+        elements: [],
+      };
       this.nodes.set(id, node);
       if (id === this.hiddenId) this.showHidden(node, true);
     }
     node.stale = false;
-    const before = imagesIn(node.inner, node.background);
     const defs = svg && svg.defs.length > 0 ? `<defs>${svg.defs.join('')}</defs>` : '';
-    node.inner.innerHTML = svg ? defs + svg.markup : '';
+    const html = svg ? defs + svg.markup : '';
+    if (!node.background && !svg?.background && this.patchInner(node, html)) return;
+    const before = imagesIn(node.inner, node.background);
+    node.inner.innerHTML = html;
+    node.html = html;
+    // Images keep to the full path: their addresses are the page's, not the markup's.
+    node.layout = html.includes('data-penvas-asset') ? null : readMarkup(html);
+    node.elements = node.layout ? Array.from(node.inner.querySelectorAll('*')) : [];
+    if (node.layout && !matchesParsed(node.layout, node.elements)) {
+      node.layout = null;
+      node.elements = [];
+    }
     if (svg?.background) {
       if (!node.background) {
         node.background = doc.createElementNS(SVG_NS, 'g');
@@ -263,6 +293,19 @@ export class ShapeLayer {
     this.applyAssets(node);
     const shown = new Set(imagesIn(node.inner, node.background).map((image) => image.getAttribute('href')));
     releaseImages(before.filter((image) => !shown.has(image.getAttribute('href'))));
+  }
+
+  // Takes markup that is the same as before, or differs only in attribute
+  // values, without parsing it; false when it has to be parsed.
+  private patchInner(node: ShapeNode, html: string): boolean {
+    if (!node.layout) return false;
+    if (html === node.html) return true;
+    const next = readMarkup(html);
+    if (!next || next.key !== node.layout.key) return false;
+    patchAttributes(node.elements, node.layout, next);
+    node.layout = next;
+    node.html = html;
+    return true;
   }
 
   private applyAssets(node: ShapeNode): void {

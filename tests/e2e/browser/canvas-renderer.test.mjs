@@ -20,6 +20,8 @@ export class FakeEditor {
     this.camera = { x: 0, y: 0, z: 1 };
     this.screen = { x: 0, y: 0, w: 1080, h: 720 };
     this.editing = null;
+    // Markup a test gives a shape in place of the stand-in's own.
+    this.markupOf = {};
     this.records = {
       'shape:a': { id: 'shape:a', typeName: 'shape', type: 'geo', props: { w: 100, h: 50 } },
       'shape:t': { id: 'shape:t', typeName: 'shape', type: 'text', props: { size: 'm', font: 'draw', scale: 1, autoSize: true, textAlign: 'start', richText: { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Hi' }] }] } } },
@@ -39,7 +41,9 @@ export class FakeEditor {
   updateShapes(shapes) { this.calls.push(['updateShapes', shapes]); }
   undo() {} redo() {} markHistoryStoppingPoint() {} deleteShapes() {}
   svgs(ids) {
-    return Object.fromEntries(ids.map((id) => [id, id === 'shape:img'
+    return Object.fromEntries(ids.map((id) => [id, this.markupOf[id] !== undefined
+        ? { markup: this.markupOf[id], background: null, defs: [], fontFaces: [] }
+        : id === 'shape:img'
         ? { markup: '<image data-penvas-asset="asset:1" width="40" height="30"/>', background: null, defs: [], fontFaces: [] }
         : id === 'shape:t'
         ? { markup: '<foreignObject width="40" height="33"><div xmlns="http://www.w3.org/1999/xhtml" style="color: rgb(255, 0, 0); font-family: penvas_draw">Hi</div></foreignObject>', background: null, defs: [], fontFaces: ['penvas_draw'] }
@@ -166,6 +170,62 @@ test('shapes are drawn in paint order with transform, clip and opacity; culled a
     assert.deepEqual(afterPan.drawn, ['shape:far']);
     assert.ok(!afterPan.asked.includes('getRenderingShapes'), afterPan.asked.join());
     assert.ok(afterPan.asked.includes('getShapeSvg shape:far'), afterPan.asked.join());
+  } finally {
+    await page.close();
+  }
+});
+
+test('new markup that differs only in attribute values keeps the elements; what it draws equals a fresh parse', async () => {
+  await mount();
+  try {
+    const label = (text) => `<foreignObject width="40" height="20"><div xmlns="http://www.w3.org/1999/xhtml">${text}</div></foreignObject>`;
+    const body = (d, stroke, extra = '') =>
+      `<defs><clipPath id="c"><path clip-rule="evenodd" d="M-9,-9h99v99Z"/></clipPath></defs><g clip-path="url(#c)"><path d="${d}" stroke="${stroke}"${extra}/></g>`;
+    // Each markup in turn, with whether the body path is still the element
+    // drawn for the markup before it.
+    const steps = [
+      { markup: body('M0,0L10,10', 'red') + label('a'), kept: false },
+      { markup: body('M0,0L20,15', 'blue') + label('a'), kept: true },
+      { markup: body('M0,0L20,15', 'blue', ' data-t="a &amp; b &lt;c&gt; &quot;q&quot; &#39;s&#39; &#x263A;&#9731;"') + label('a'), kept: false },
+      { markup: body('M0,0L21,15', 'blue', ' data-t="&lt;&gt;&amp;&amp;amp;"') + label('a'), kept: true },
+      // Left to the parser: a code point it replaces, a reference it alone knows.
+      { markup: body('M0,0L22,15', 'blue', ' data-t="&#0;"') + label('a'), kept: false },
+      { markup: body('M0,0L23,15', 'blue', ' data-t="x"') + label('a'), kept: false },
+      { markup: body('M0,0L23,15', 'blue', ' data-t="&nbsp;x"') + label('a'), kept: false },
+      { markup: body('M0,0L24,15', 'blue', ' data-t="x"') + label('a &amp; b'), kept: false },
+      { markup: body('M0,0L24,15', 'blue', ' data-t="y"') + label('a &amp; b'), kept: true },
+      { markup: body('M0,0L24,15', 'blue', ' data-t="y"') + label('c'), kept: false },
+      { markup: body('M0,0L24,15', 'blue', ' data-t="y"') + label('c') + '<circle r="2"/>', kept: false },
+      { markup: body('M0,0L24,15', 'blue', ' data-t="y"') + label('c') + '<circle r="3"/>', kept: true },
+      { markup: '', kept: false },
+      { markup: body('M0,0L10,10', 'red'), kept: false },
+    ];
+    const seen = await page.evaluate((steps) => {
+      const drawn = () => document.querySelector('[data-shape-id="shape:a"] > g');
+      const fresh = (markup) => {
+        const g = document.createElementNS('http://www.w3.org/2000/svg', 'g');
+        document.querySelector('.penvas-shapes').appendChild(g);
+        g.innerHTML = markup;
+        const text = g.innerHTML;
+        g.remove();
+        return text;
+      };
+      let previous = null;
+      return steps.map(({ markup }) => {
+        const before = editor.records['shape:a'];
+        editor.markupOf['shape:a'] = markup;
+        editor.emit({ updated: { 'shape:a': [before, (editor.records['shape:a'] = { ...before, props: { ...before.props, w: before.props.w + 1 } })] } });
+        mounted.flush();
+        const path = drawn().querySelector('g > path');
+        const kept = previous !== null && path === previous;
+        previous = path;
+        return { kept, same: drawn().innerHTML === fresh(markup) };
+      });
+    }, steps);
+    assert.deepEqual(
+      seen,
+      steps.map(({ kept }) => ({ kept, same: true })),
+    );
   } finally {
     await page.close();
   }

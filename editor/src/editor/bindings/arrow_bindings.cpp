@@ -63,6 +63,8 @@ std::optional<BindingRecord> ArrowBindings::binding(const std::string& arrow_id,
 
 GeometryPtr ArrowBindings::geometry(const ShapeRecord& shape) { return editor_.get_shape_geometry(shape); }
 
+Mat ArrowBindings::page_transform(std::string_view shape_id) const { return editor_.get_shape_page_transform(shape_id); }
+
 Vec2 ArrowBindings::to_page(std::string_view shape_id, Vec2 local) const {
   return vec(editor_.get_shape_page_transform(shape_id).apply({local.x, local.y}));
 }
@@ -178,14 +180,21 @@ MeasuredSize ArrowBindings::measure_text(const TextMeasureRequest& request) {
   return editor_.host().measure_text(request);
 }
 
-void ArrowBindings::set_hint(const std::optional<std::string>& target_id) {
+void ArrowBindings::set_hint(const std::optional<ArrowHint>& hint) {
+  hint_ = hint;
   const auto& state = editor_.get_current_page_state();
   std::vector<std::string> next;
-  if (target_id) next.push_back(*target_id);
+  if (hint) next.push_back(hint->target_id);
   if (state.hintingShapeIds == next) return;
   InstancePageStateRecord updated = state;
   updated.hintingShapeIds = std::move(next);
   editor_.run([&] { editor_.store().put({updated}); }, {HistoryMode::ignore, std::nullopt});
+}
+
+std::optional<ArrowHint> ArrowBindings::hint() const {
+  const auto& hinting = editor_.get_current_page_state().hintingShapeIds;
+  if (!hint_ || hinting.size() != 1 || hinting.front() != hint_->target_id) return std::nullopt;
+  return hint_;
 }
 
 void ArrowBindings::register_side_effects() {

@@ -23,6 +23,7 @@ class ArrowBindings final : public ArrowWorld {
   [[nodiscard]] std::optional<BindingRecord> binding(const std::string& arrow_id,
                                                      std::string_view terminal) const override;
   [[nodiscard]] GeometryPtr geometry(const ShapeRecord& shape) override;
+  [[nodiscard]] Mat page_transform(std::string_view shape_id) const override;
   [[nodiscard]] Vec2 to_page(std::string_view shape_id, Vec2 local) const override;
   [[nodiscard]] Vec2 from_page(std::string_view shape_id, Vec2 page) const override;
   [[nodiscard]] double page_rotation(std::string_view shape_id) const override;
@@ -36,7 +37,10 @@ class ArrowBindings final : public ArrowWorld {
   void bind(const std::string& arrow_id, const std::string& target_id, const ArrowBindingProps& props) override;
   void unbind(const std::string& arrow_id, std::string_view terminal) override;
   [[nodiscard]] MeasuredSize measure_text(const TextMeasureRequest& request) override;
-  void set_hint(const std::optional<std::string>& target_id) override;
+  void set_hint(const std::optional<ArrowHint>& hint) override;
+  // The hint shown now, if its target is still the one the page state
+  // outlines (an undo or a deletion may have taken it away).
+  [[nodiscard]] std::optional<ArrowHint> hint() const;
 
  private:
   void register_side_effects();
@@ -49,6 +53,8 @@ class ArrowBindings final : public ArrowWorld {
 
   Editor& editor_;
   std::unordered_set<std::string> touched_arrows_;
+  // The hint's side points and snap; its target is kept in the page state.
+  std::optional<ArrowHint> hint_;
   bool tidying_ = false;
 };
 

@@ -54,6 +54,9 @@ std::optional<EndTarget> find_end_target(ArrowWorld& world, const ShapeRecord& a
   }
   const double zoom = pointer.zoom > 0 ? pointer.zoom : 1;
   const double min_side = std::min(bounds.w, bounds.h);
+  // Shown for an elbow arrow however precise the end is; snapped to only when precise.
+  const auto sides = elbow ? side_points(outline, closed, bounds, kMinSidePointPx / zoom)
+                           : std::array<std::optional<Vec2>, 4>{};
   if (!exact) {
     if ((elbow && p) || !closed) {
       if (const auto near = nearest_outline_point(local, outline, closed)) {
@@ -65,7 +68,6 @@ std::optional<EndTarget> find_end_target(ArrowWorld& world, const ShapeRecord& a
       }
     }
     if (elbow && p && closed) {
-      const auto sides = side_points(outline, closed, bounds, kMinSidePointPx / zoom);
       // Near the vertical centre line: the top or bottom side point, the
       // nearer one; near the horizontal one: left or right.
       const double axis_reach = std::clamp(0.15 * min_side, 4.0, 16.0) / zoom;
@@ -108,7 +110,26 @@ std::optional<EndTarget> find_end_target(ArrowWorld& world, const ShapeRecord& a
   out.props.isPrecise = p;
   out.props.isExact = exact;
   out.props.snap = snap;
+  if (elbow) {
+    for (const auto& side : sides) {
+      if (side) out.side_points.push_back(*side);
+    }
+    if (snap == "edge" || snap == "edge-point") out.snapped = anchor;
+  }
   return out;
+}
+
+ArrowHint hover_hint(ArrowWorld& world, const ShapeRecord& target, bool elbow) {
+  ArrowHint hint(target.id);
+  const GeometryPtr geometry = elbow ? world.geometry(target) : nullptr;
+  if (!geometry) return hint;
+  bool closed = false;
+  const std::vector<Vec2> outline = outline_of(*geometry, closed);
+  const double zoom = world.pointer().zoom > 0 ? world.pointer().zoom : 1;
+  for (const auto& side : side_points(outline, closed, geometry->bounds(), kMinSidePointPx / zoom)) {
+    if (side) hint.side_points.push_back(world.to_page(target.id, *side));
+  }
+  return hint;
 }
 
 ShapeRecord drag_arrow_end(ArrowWorld& world, const ShapeRecord& arrow, std::string_view terminal, Vec2 local,
@@ -132,7 +153,13 @@ ShapeRecord drag_arrow_end(ArrowWorld& world, const ShapeRecord& arrow, std::str
     target->props.normalizedAnchor.x += 0.05;
   }
   world.bind(arrow.id, target->target_id, target->props);
-  world.set_hint(target->target_id);
+  ArrowHint hint(target->target_id);
+  for (const Vec2 p : target->side_points) hint.side_points.push_back(world.to_page(target->target_id, p));
+  if (target->snapped) {
+    hint.snapped = world.to_page(target->target_id, *target->snapped);
+    hint.snap = target->props.snap;
+  }
+  world.set_hint(hint);
   return next;
 }
 

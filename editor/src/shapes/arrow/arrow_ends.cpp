@@ -19,8 +19,10 @@ std::vector<Vec2> outline_of(const Geometry2d& geometry, bool& closed) {
   return geometry.vertices();
 }
 
-ArrowEnd resolve_end(ArrowWorld& world, const ShapeRecord& arrow, std::string_view terminal,
-                     const std::optional<BindingRecord>& binding, const std::optional<BindingRecord>& other) {
+// `arrow_page` is the arrow's page transform and `page_arrow` its inverse.
+ArrowEnd resolve_end(ArrowWorld& world, const ShapeRecord& arrow, const Mat& arrow_page, const Mat& page_arrow,
+                     std::string_view terminal, const std::optional<BindingRecord>& binding,
+                     const std::optional<BindingRecord>& other) {
   const ArrowProps& props = arrow_props(arrow);
   ArrowEnd end;
   const RecordPoint& stored = terminal == "start" ? props.start : props.end;
@@ -39,7 +41,12 @@ ArrowEnd resolve_end(ArrowWorld& world, const ShapeRecord& arrow, std::string_vi
                   std::clamp(binding->props.normalizedAnchor.y, 0.001, 0.999)};
   }
   const Rect2d local = geometry->bounds();
-  auto to_arrow = [&](Vec2 p) { return world.from_page(arrow.id, world.to_page(target->id, p)); };
+  // The target's transform is read once: an outline has many points.
+  const Mat target_page = world.page_transform(target->id);
+  auto to_arrow = [&](Vec2 p) {
+    const PagePoint q = page_arrow.apply(target_page.apply({p.x, p.y}));
+    return Vec2{q.x, q.y};
+  };
   end.point = to_arrow({local.x + end.anchor.x * local.w, local.y + end.anchor.y * local.h});
   std::vector<Vec2> outline = outline_of(*geometry, end.closed);
   for (Vec2& p : outline) p = to_arrow(p);
@@ -48,9 +55,12 @@ ArrowEnd resolve_end(ArrowWorld& world, const ShapeRecord& arrow, std::string_vi
                            to_arrow({local.max_x(), local.max_y()}), to_arrow({local.x, local.max_y()})};
   end.bounds = Rect2d::around(corners);
   end.target_stroke_width = world.stroke_width(*target);
-  end.rotation = world.page_rotation(target->id) - world.page_rotation(arrow.id);
+  end.rotation = target_page.rotation() - arrow_page.rotation();
   end.clip = world.clip_outline(*target);
-  for (Vec2& p : end.clip) p = world.from_page(arrow.id, p);
+  for (Vec2& p : end.clip) {
+    const PagePoint q = page_arrow.apply({p.x, p.y});
+    p = {q.x, q.y};
+  }
   return end;
 }
 
@@ -61,7 +71,11 @@ const ArrowProps& arrow_props(const ShapeRecord& arrow) { return std::get<ArrowP
 ArrowEnds resolve_arrow_ends(ArrowWorld& world, const ShapeRecord& arrow) {
   const auto start = world.binding(arrow.id, "start");
   const auto end = world.binding(arrow.id, "end");
-  return {resolve_end(world, arrow, "start", start, end), resolve_end(world, arrow, "end", end, start)};
+  // Unbound ends read no transforms.
+  const Mat arrow_page = start || end ? world.page_transform(arrow.id) : Mat{};
+  const Mat page_arrow = arrow_page.inverted();
+  return {resolve_end(world, arrow, arrow_page, page_arrow, "start", start, end),
+          resolve_end(world, arrow, arrow_page, page_arrow, "end", end, start)};
 }
 
 }  // namespace penvas

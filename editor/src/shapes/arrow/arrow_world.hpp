@@ -6,12 +6,14 @@
 // the arrow's own code never reaches into the editor.
 
 #include "geometry/geometry2d.hpp"
+#include "geometry/mat.hpp"
 #include "penvas/host.hpp"
 #include "store/records.hpp"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace penvas {
@@ -30,6 +32,20 @@ struct ArrowPointer {
   double zoom = 1;
 };
 
+// What is shown of the shape a dragged end would bind to: its outline and,
+// for an elbow arrow, the side points the route may leave or enter it by
+// and the point the end snapped to (page space).
+struct ArrowHint {
+  ArrowHint() = default;
+  explicit ArrowHint(std::string target) : target_id(std::move(target)) {}
+  std::string target_id;
+  std::vector<Vec2> side_points;
+  std::optional<Vec2> snapped;
+  // How it snapped: "edge" or "edge-point" with a point, empty without.
+  std::string snap;
+  friend bool operator==(const ArrowHint&, const ArrowHint&) = default;
+};
+
 class ArrowWorld {
  public:
   ArrowWorld() = default;
@@ -42,6 +58,9 @@ class ArrowWorld {
   [[nodiscard]] virtual std::optional<BindingRecord> binding(const std::string& arrow_id,
                                                              std::string_view terminal) const = 0;
   [[nodiscard]] virtual GeometryPtr geometry(const ShapeRecord& shape) = 0;
+  // Shape space to page space; for many points of one shape, once rather
+  // than per point.
+  [[nodiscard]] virtual Mat page_transform(std::string_view shape_id) const = 0;
   [[nodiscard]] virtual Vec2 to_page(std::string_view shape_id, Vec2 local) const = 0;
   [[nodiscard]] virtual Vec2 from_page(std::string_view shape_id, Vec2 page) const = 0;
   // The shape's rotation on the page.
@@ -63,8 +82,8 @@ class ArrowWorld {
   virtual void bind(const std::string& arrow_id, const std::string& target_id, const ArrowBindingProps& props) = 0;
   virtual void unbind(const std::string& arrow_id, std::string_view terminal) = 0;
   [[nodiscard]] virtual MeasuredSize measure_text(const TextMeasureRequest& request) = 0;
-  // The shape whose outline is shown as an end's target while dragging.
-  virtual void set_hint(const std::optional<std::string>& target_id) = 0;
+  // What is shown as an end's target while dragging; nullopt shows none.
+  virtual void set_hint(const std::optional<ArrowHint>& hint) = 0;
 };
 
 // The editor's arrow world (defined with the editor's bindings).

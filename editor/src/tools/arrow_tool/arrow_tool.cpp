@@ -3,6 +3,7 @@
 #include "camera/camera_controller.hpp"
 #include "editor/bindings/arrow_bindings.hpp"
 #include "editor/editor.hpp"
+#include "shapes/arrow/arrow_binding_util.hpp"
 #include "tools/input_state.hpp"
 #include "tools/select_tool/dragging_handle.hpp"
 
@@ -18,14 +19,16 @@ constexpr double kHoverPreciseMs = 600;
 // Holding the press this long makes it precise too.
 constexpr double kPointingPreciseMs = 320;
 
+bool next_arrow_is_elbow(Editor& editor) { return editor.get_style_for_next_shape("penvas:arrowKind") == "elbow"; }
+
 const ShapeRecord* target_under_pointer(Editor& editor) {
   const InputState& in = editor.inputs();
   if (in.accel_key()) return nullptr;
   // A stand-in arrow: nothing is bound to yet, and arrows bind to no arrow.
   ShapeRecord probe;
   probe.props = ArrowProps{};
-  const bool elbow = editor.get_style_for_next_shape("penvas:arrowKind") == "elbow";
-  return arrow_world(editor).target_at({in.current_page_point.x, in.current_page_point.y}, probe, elbow);
+  return arrow_world(editor).target_at({in.current_page_point.x, in.current_page_point.y}, probe,
+                                       next_arrow_is_elbow(editor));
 }
 
 }  // namespace
@@ -62,7 +65,8 @@ void ArrowIdle::track_target() {
     target_ = target->id;
     target_since_ms_ = now;
     precise_ = false;
-    arrow_world(editor_).set_hint(target->id);
+    ArrowWorld& world = arrow_world(editor_);
+    world.set_hint(hover_hint(world, *target, next_arrow_is_elbow(editor_)));
     return;
   }
   if (now - target_since_ms_ >= kHoverPreciseMs) precise_ = true;

@@ -64,7 +64,7 @@ void SelectPointingShapeHandle::on_enter(const TransitionInfo& info, std::string
   // Pressing a bound end already shows what it is attached to.
   if (grab_.handle_id == "start" || grab_.handle_id == "end") {
     ArrowWorld& world = arrow_world(editor_);
-    if (const auto binding = world.binding(grab_.shape_id, grab_.handle_id)) world.set_hint(binding->toId);
+    if (const auto binding = world.binding(grab_.shape_id, grab_.handle_id)) world.set_hint(ArrowHint{binding->toId});
   }
 }
 
