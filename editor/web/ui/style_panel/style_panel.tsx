@@ -6,7 +6,9 @@ import { signal, type Signal } from '@preact/signals';
 import { render } from 'preact';
 import { useState } from 'preact/hooks';
 
+import { sameJson } from '../../canvas/same_json';
 import type { PenvasEditor } from '../../core';
+import type { PenvasRecord } from '../../types';
 import { Icon } from '../icon';
 import { createTranslator, type MessageTable } from '../messages/messages';
 import { readPanelState, type PanelState, type SharedValue } from './panel_state';
@@ -102,9 +104,17 @@ export function mountStylePanel(host: HTMLElement, editor: PenvasEditor, options
       // The user's record follows the colour scheme, which the swatches show.
       record.typeName === 'user' ||
       selected.has(record.id);
+    // A selected shape that only moved shows the same styles: a drag
+    // changes it on every frame, and reading the panel's values again each
+    // time took part of that frame.
+    const restyled = ([before, after]: [PenvasRecord, PenvasRecord]) =>
+      after.typeName !== 'shape' ||
+      before.type !== after.type ||
+      before.opacity !== after.opacity ||
+      !sameJson(before.props, after.props);
     const { added, updated, removed } = change.changes;
     if (
-      Object.values(updated).some(([, after]) => relevant(after)) ||
+      Object.values(updated).some((pair) => relevant(pair[1]) && restyled(pair)) ||
       Object.values(added).some(relevant) ||
       Object.values(removed).some(relevant)
     ) {
