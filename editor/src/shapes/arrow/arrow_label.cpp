@@ -1,5 +1,7 @@
 #include "shapes/arrow/arrow_label.hpp"
 
+#include "shapes/arrow/outline_math.hpp"
+
 #include "shapes/label_text.hpp"
 #include "shapes/svg_text.hpp"
 #include "shapes/text/text_font.hpp"
@@ -65,22 +67,7 @@ Vec2 point_along(const std::vector<Vec2>& pts, double fraction) {
 
 double fraction_nearest(const std::vector<Vec2>& pts, Vec2 p) {
   const double total = polyline_length(pts);
-  if (total <= 0) return 0.5;
-  double best = 0;
-  double best_d = std::numeric_limits<double>::infinity();
-  double walked = 0;
-  for (std::size_t i = 1; i < pts.size(); ++i) {
-    const Vec2 s = pts[i] - pts[i - 1];
-    const double leg = length(s);
-    const double t = leg == 0 ? 0 : std::clamp(dot(p - pts[i - 1], s) / (leg * leg), 0.0, 1.0);
-    const double d = distance(p, pts[i - 1] + s * t);
-    if (d < best_d) {
-      best_d = d;
-      best = (walked + t * leg) / total;
-    }
-    walked += leg;
-  }
-  return best;
+  return total <= 0 ? 0.5 : distance_along_nearest(pts, p) / total;
 }
 
 namespace {

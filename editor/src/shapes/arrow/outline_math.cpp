@@ -92,4 +92,22 @@ std::optional<Circle> circle_through(Vec2 a, Vec2 b, Vec2 c) {
   return Circle{centre, radius};
 }
 
+double distance_along_nearest(std::span<const Vec2> pts, Vec2 p) {
+  double best = 0;
+  double best_d = std::numeric_limits<double>::infinity();
+  double walked = 0;
+  for (std::size_t i = 1; i < pts.size(); ++i) {
+    const Vec2 s = pts[i] - pts[i - 1];
+    const double leg = length(s);
+    const double t = leg == 0 ? 0 : std::clamp(dot(p - pts[i - 1], s) / (leg * leg), 0.0, 1.0);
+    const double d = distance(p, pts[i - 1] + s * t);
+    if (d < best_d) {
+      best_d = d;
+      best = walked + t * leg;
+    }
+    walked += leg;
+  }
+  return best;
+}
+
 }  // namespace penvas

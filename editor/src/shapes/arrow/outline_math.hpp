@@ -18,6 +18,8 @@ namespace penvas {
                                                          bool closed);
 // The point of the outline nearest to p.
 [[nodiscard]] std::optional<Vec2> nearest_outline_point(Vec2 p, std::span<const Vec2> outline, bool closed);
+// How far along the open polyline its point nearest to p lies.
+[[nodiscard]] double distance_along_nearest(std::span<const Vec2> polyline, Vec2 p);
 // Whether p lies inside the closed outline.
 [[nodiscard]] bool outline_contains(std::span<const Vec2> outline, Vec2 p);
 // The circle through three points, nullopt when they are collinear.

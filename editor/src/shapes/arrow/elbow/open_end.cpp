@@ -11,25 +11,6 @@ namespace penvas {
 
 namespace {
 
-// Where the polyline passes nearest to p, as a distance along it.
-double along_nearest(const std::vector<Vec2>& pts, Vec2 p) {
-  double best = 0;
-  double best_d = std::numeric_limits<double>::infinity();
-  double walked = 0;
-  for (std::size_t i = 1; i < pts.size(); ++i) {
-    const Vec2 s = pts[i] - pts[i - 1];
-    const double leg = length(s);
-    const double t = leg == 0 ? 0 : std::clamp(dot(p - pts[i - 1], s) / (leg * leg), 0.0, 1.0);
-    const double d = distance(p, pts[i - 1] + s * t);
-    if (d < best_d) {
-      best_d = d;
-      best = walked + t * leg;
-    }
-    walked += leg;
-  }
-  return best;
-}
-
 Vec2 at_distance(const std::vector<Vec2>& pts, double target) {
   double walked = 0;
   for (std::size_t i = 1; i < pts.size(); ++i) {
@@ -44,7 +25,7 @@ Vec2 at_distance(const std::vector<Vec2>& pts, double target) {
 
 void adjust_open_end(ElbowEnd& end, const ElbowEnd& other, const ElbowOptions& options) {
   if (end.is_point || end.closed || end.outline.size() < 2) return;
-  const double s = along_nearest(end.outline, end.target);
+  const double s = distance_along_nearest(end.outline, end.target);
   const Vec2 direction = at_distance(end.outline, s + 0.01) - at_distance(end.outline, std::max(0.0, s - 0.01));
   // The normal axis: the one nearer the perpendicular of the line there.
   const bool x_axis = std::abs(direction.y) >= std::abs(direction.x);
