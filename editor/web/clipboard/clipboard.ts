@@ -177,24 +177,20 @@ export function attachClipboard(ctx: UiContext, container: HTMLElement, options:
     });
   };
 
-  doc.addEventListener('copy', onCopyEvent);
-  doc.addEventListener('cut', onCutEvent);
-  doc.addEventListener('paste', onPaste);
-  win.addEventListener('keydown', onKey, true);
-  win.addEventListener('keyup', onKey, true);
-  win.addEventListener('blur', onBlur);
-  container.addEventListener('pointermove', onPointerMove);
-  container.addEventListener('pointerup', onPointerUp);
+  // One signal takes every listener off again.
+  const listening = new AbortController();
+  const until = { signal: listening.signal };
+  doc.addEventListener('copy', onCopyEvent, until);
+  doc.addEventListener('cut', onCutEvent, until);
+  doc.addEventListener('paste', onPaste, until);
+  win.addEventListener('keydown', onKey, { ...until, capture: true });
+  win.addEventListener('keyup', onKey, { ...until, capture: true });
+  win.addEventListener('blur', onBlur, until);
+  container.addEventListener('pointermove', onPointerMove, until);
+  container.addEventListener('pointerup', onPointerUp, until);
   return {
     dispose() {
-      doc.removeEventListener('copy', onCopyEvent);
-      doc.removeEventListener('cut', onCutEvent);
-      doc.removeEventListener('paste', onPaste);
-      win.removeEventListener('keydown', onKey, true);
-      win.removeEventListener('keyup', onKey, true);
-      win.removeEventListener('blur', onBlur);
-      container.removeEventListener('pointermove', onPointerMove);
-      container.removeEventListener('pointerup', onPointerUp);
+      listening.abort();
     },
   };
 }
