@@ -10,7 +10,7 @@ import { chmodSync, existsSync, mkdirSync, readdirSync, writeFileSync } from 'no
 import { join } from 'node:path';
 
 import { buildAppVariant } from '../lib/app-build.mjs';
-import { makeHome, screenshotWhenStill, startApp, until } from '../lib/desktop.mjs';
+import { editorCall as call, makeHome, screenshotWhenStill, startApp, until } from '../lib/desktop.mjs';
 import { makePng } from '../lib/png-make.mjs';
 
 const W = 1600;
@@ -31,9 +31,6 @@ function captureTool(home) {
   writeFileSync(join(home, 'shot.png'), makePng(W, H, () => BLUE));
   return tool;
 }
-
-const call = (app, method, args = {}) =>
-  app.exec('return window.__markleafTest.editor().call(arguments[0], arguments[1])', method, args);
 
 function pixel(file, x, y) {
   const out = execFileSync('convert', [file, '-crop', `1x1+${x}+${y}`, '-depth', '8', 'txt:-'], { encoding: 'utf8' });

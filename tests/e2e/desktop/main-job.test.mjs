@@ -9,7 +9,7 @@ import { chmodSync, existsSync, mkdirSync, readdirSync, writeFileSync } from 'no
 import { join } from 'node:path';
 
 import { buildAppVariant } from '../lib/app-build.mjs';
-import { makeHome, startApp, until } from '../lib/desktop.mjs';
+import { editorCall as call, makeHome, startApp, until } from '../lib/desktop.mjs';
 import { encodePoints } from '../lib/draw-points.mjs';
 import { makePng } from '../lib/png-make.mjs';
 import { pngChunks, pngSize } from '../lib/png-info.mjs';
@@ -58,8 +58,6 @@ async function startWithCapture(mode) {
   return app;
 }
 
-const call = (app, method, args = {}) =>
-  app.exec('return window.__markleafTest.editor().call(arguments[0], arguments[1])', method, args);
 const text = (app, css) => app.exec('return document.querySelector(arguments[0])?.textContent ?? null', css);
 
 // The colour of a pixel of an image file, as [r, g, b].

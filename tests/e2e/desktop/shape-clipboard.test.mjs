@@ -9,7 +9,7 @@ import { join } from 'node:path';
 
 import { buildAppVariant } from '../lib/app-build.mjs';
 import { stubCaptureTool } from '../lib/capture-stub.mjs';
-import { makeHome, startApp, until } from '../lib/desktop.mjs';
+import { editorCall as call, makeHome, startApp, until } from '../lib/desktop.mjs';
 
 let variant;
 before(() => {
@@ -17,8 +17,6 @@ before(() => {
 });
 after(() => variant?.remove());
 
-const call = (app, method, args = {}) =>
-  app.exec('return window.__markleafTest.editor().call(arguments[0], arguments[1])', method, args);
 const key = (id, combo) => {
   execFileSync('xdotool', ['windowfocus', '--sync', id]);
   execFileSync('xdotool', ['key', '--clearmodifiers', combo]);

@@ -7,7 +7,7 @@ import { join } from 'node:path';
 
 import { buildAppVariant } from '../lib/app-build.mjs';
 import { filePixel, nearColour, stubCaptureTool } from '../lib/capture-stub.mjs';
-import { makeHome, startApp, until } from '../lib/desktop.mjs';
+import { editorCall as call, makeHome, startApp, until } from '../lib/desktop.mjs';
 import { encodePoints } from '../lib/draw-points.mjs';
 
 const W = 800;
@@ -20,8 +20,6 @@ before(() => {
 });
 after(() => variant?.remove());
 
-const call = (app, method, args = {}) =>
-  app.exec('return window.__markleafTest.editor().call(arguments[0], arguments[1])', method, args);
 const text = (app, css) => app.exec('return document.querySelector(arguments[0])?.textContent ?? null', css);
 
 test('a stroke turned red in the style panel is red in the saved JPEG', async () => {

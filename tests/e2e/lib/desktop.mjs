@@ -82,6 +82,10 @@ function cancellingCaptureTool(dir) {
 
 const countLines = (file) => (existsSync(file) ? readFileSync(file, 'utf8').split('\n').filter(Boolean).length : 0);
 
+// Calls the editor's API in an app built with the test hooks.
+export const editorCall = (app, method, args = {}) =>
+  app.exec('return window.__markleafTest.editor().call(arguments[0], arguments[1])', method, args);
+
 // The environment of an app whose HOME and XDG folders are under `home`,
 // with `extra` on top.
 export function appEnv(home, extra = {}) {
