@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+echo "== core layers (each folder of editor/src includes only the layers below it)"
+tools/check-layers.sh
+
 echo "== native (CTest)"
 ctest --test-dir build/native --output-on-failure -j 2
 

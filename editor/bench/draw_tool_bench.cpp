@@ -3,7 +3,7 @@
 #include "builtin/builtin_parts.hpp"
 #include "editor/editor.hpp"
 #include "support/fake_host.hpp"
-#include "tools/events.hpp"
+#include "input/events.hpp"
 
 #include <benchmark/benchmark.h>
 

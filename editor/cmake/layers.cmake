@@ -1,13 +1,10 @@
 # The core is built as layers, one static library each, and every layer sees
-# only the headers of the layers it names. Each layer gets its own include
-# root: a directory of symbolic links to its headers, under the same paths
-# as in src/ ("shapes/shape_util.hpp"). A source that includes a header of a
-# layer it does not depend on therefore fails to compile.
-#
-# A file belongs to the first layer (in claim order) whose pattern matches
-# its path below src/. The patterns are regular expressions; directories
-# other developers add (shapes/<type>/, tools/<tool>_tool/) fall into their
-# layer through the globs, without edits here.
+# only the headers of the layers it names. Each layer is one folder of src/,
+# named for it, and gets its own include root: a directory of symbolic links
+# to its headers, under the same paths as in src/ ("shapes/shape_util.hpp").
+# A source that includes a header of a layer it does not depend on therefore
+# fails to compile. tools/check-layers.sh reads the graph below to report
+# which layers each folder includes.
 
 set(penvas_src "${CMAKE_CURRENT_SOURCE_DIR}/src")
 
@@ -38,18 +35,13 @@ list(SORT penvas_unclaimed)
 file(REMOVE_RECURSE "${penvas_layer_roots}")
 set(penvas_layers)
 
-# penvas_layer(<name> MATCHING <regex>... [DEPENDS <layer>...])
-# Claims the still unclaimed files matching a pattern and builds them as
-# penvas_<name>, which may include its own headers and those of DEPENDS.
+# penvas_layer(<name> [DEPENDS <layer>...])
+# Builds the files of the folder src/<name>/ as penvas_<name>, which may
+# include its own headers and those of DEPENDS.
 function(penvas_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "MATCHING;DEPENDS")
-  set(claimed)
-  foreach(pattern IN LISTS arg_MATCHING)
-    set(matches ${penvas_unclaimed})
-    list(FILTER matches INCLUDE REGEX "${pattern}")
-    list(APPEND claimed ${matches})
-  endforeach()
-  list(REMOVE_DUPLICATES claimed)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS")
+  set(claimed ${penvas_unclaimed})
+  list(FILTER claimed INCLUDE REGEX "^${name}/")
   if(claimed)
     list(REMOVE_ITEM penvas_unclaimed ${claimed})
   endif()
@@ -79,39 +71,22 @@ function(penvas_layer name)
   set(penvas_layers ${penvas_layers} ${target} PARENT_SCOPE)
 endfunction()
 
-# Claimed first: files that live beside another layer's files.
-# Text escaping for SVG, used by rich text as well as the shapes.
-penvas_layer(text
-  MATCHING "^text/" "^shapes/svg_text\\."
-  DEPENDS store styles geometry)
-# The tools' state machine, events and dispatcher, which the editor drives;
-# everything else under tools/ is a tool and sits above the editor.
-penvas_layer(input
-  MATCHING "^tools/(click_detector|dispatch_port|dispatcher|events|handled_events|input_options|input_state|points|state_node|timer_queue|transition_info)\\."
-  DEPENDS geometry)
-# The page's markup is drawn like an export, from the whole editor.
-penvas_layer(export
-  MATCHING "^export/" "^shapes/page_rendering\\."
-  DEPENDS editor shapes input text camera store styles geometry)
-# The JSON API and the assembly of the built-in parts: the top.
-penvas_layer(builtin
-  MATCHING "^builtin/"
-  DEPENDS tools editor shapes input text camera store styles geometry)
-penvas_layer(api
-  MATCHING "^editor/(json_api|api_|event_json)" "^version\\.cpp$"
-  DEPENDS builtin export tools editor shapes input text camera store styles geometry)
-
-# Then by directory, bottom up.
-penvas_layer(geometry MATCHING "^geometry/")
-penvas_layer(styles MATCHING "^styles/")
-penvas_layer(store MATCHING "^store/" "^history/" DEPENDS styles geometry)
-penvas_layer(camera MATCHING "^camera/" DEPENDS styles geometry)
-penvas_layer(shapes MATCHING "^shapes/" DEPENDS text camera store styles geometry)
-penvas_layer(editor MATCHING "^editor/" DEPENDS shapes input text camera store styles geometry)
-penvas_layer(tools MATCHING "^tools/" DEPENDS editor shapes input text camera store styles geometry)
+# The layer graph, bottom up: one line per folder.
+penvas_layer(geometry)
+penvas_layer(styles)
+penvas_layer(store DEPENDS styles geometry)
+penvas_layer(camera DEPENDS styles geometry)
+penvas_layer(text DEPENDS store styles geometry)
+penvas_layer(input DEPENDS geometry)
+penvas_layer(shapes DEPENDS text camera store styles geometry)
+penvas_layer(editor DEPENDS shapes input text camera store styles geometry)
+penvas_layer(tools DEPENDS editor shapes input text camera store styles geometry)
+penvas_layer(export DEPENDS editor shapes input text camera store styles geometry)
+penvas_layer(builtin DEPENDS tools editor shapes input text camera store styles geometry)
+penvas_layer(api DEPENDS builtin export tools editor shapes input text camera store styles geometry)
 
 if(penvas_unclaimed)
-  message(FATAL_ERROR "These core files belong to no layer (editor/cmake/layers.cmake): ${penvas_unclaimed}")
+  message(FATAL_ERROR "These core files belong to no layer (each folder of editor/src is a layer: editor/cmake/layers.cmake): ${penvas_unclaimed}")
 endif()
 
 # The whole core, for the tests and the benchmarks. They stand above every

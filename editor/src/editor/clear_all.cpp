@@ -1,7 +1,7 @@
 #include "editor/clear_all.hpp"
 
 #include "editor/editor.hpp"
-#include "tools/dispatcher.hpp"
+#include "input/dispatcher.hpp"
 
 namespace penvas {
 

@@ -14,8 +14,8 @@
 #include "editor/snap_indicators.hpp"
 #include "editor/transform.hpp"
 #include "geometry/vec2.hpp"
-#include "history/history_manager.hpp"
-#include "history/run_options.hpp"
+#include "store/history/history_manager.hpp"
+#include "store/history/run_options.hpp"
 #include "penvas/host.hpp"
 #include "shapes/image/alpha_masks.hpp"
 #include "store/index_key.hpp"
@@ -23,8 +23,8 @@
 #include "store/shape_partial.hpp"
 #include "store/store.hpp"
 #include "styles/user_preferences_store.hpp"
-#include "tools/events.hpp"
-#include "tools/transition_info.hpp"
+#include "input/events.hpp"
+#include "input/transition_info.hpp"
 
 #include <cstdint>
 #include <functional>

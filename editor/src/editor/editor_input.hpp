@@ -13,8 +13,8 @@
 
 #include "camera/camera_controller.hpp"
 #include "camera/camera_host.hpp"
-#include "tools/dispatch_port.hpp"
-#include "tools/dispatcher.hpp"
+#include "input/dispatch_port.hpp"
+#include "input/dispatcher.hpp"
 
 namespace penvas {
 

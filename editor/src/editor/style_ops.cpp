@@ -3,8 +3,8 @@
 #include "editor/editor.hpp"
 #include "store/style_checks.hpp"
 #include "styles/style_choice.hpp"
-#include "tools/dispatcher.hpp"
-#include "tools/state_node.hpp"
+#include "input/dispatcher.hpp"
+#include "input/state_node.hpp"
 
 #include <cmath>
 #include <memory>

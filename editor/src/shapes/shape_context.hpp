@@ -4,7 +4,7 @@
 // editor, so they see it only through this view; the editor implements it.
 
 #include "geometry/geometry2d.hpp"
-#include "history/run_options.hpp"
+#include "store/history/run_options.hpp"
 #include "penvas/host.hpp"
 #include "store/records.hpp"
 #include "store/shape_partial.hpp"

@@ -1,6 +1,6 @@
 #include "text/rich_text.hpp"
 
-#include "shapes/svg_text.hpp"
+#include "text/svg_text.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/state_node.hpp"
+#include "input/state_node.hpp"
 
 namespace penvas {
 

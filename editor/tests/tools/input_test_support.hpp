@@ -11,7 +11,7 @@
 #include "camera/camera_controller.hpp"
 #include "shapes/draw/encoding.hpp"
 #include "support/editor_fixture.hpp"
-#include "tools/dispatcher.hpp"
+#include "input/dispatcher.hpp"
 
 namespace penvas::testing {
 

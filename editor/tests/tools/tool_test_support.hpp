@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/dispatch_port.hpp"
-#include "tools/dispatcher.hpp"
-#include "tools/state_node.hpp"
+#include "input/dispatch_port.hpp"
+#include "input/dispatcher.hpp"
+#include "input/state_node.hpp"
 
 namespace penvas::testing {
 

@@ -4,7 +4,7 @@
 #include "editor/editor.hpp"
 #include "shapes/arrow/arrow_util.hpp"
 #include "styles/theme.hpp"
-#include "tools/input_state.hpp"
+#include "input/input_state.hpp"
 
 #include <algorithm>
 #include <cmath>

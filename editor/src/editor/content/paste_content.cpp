@@ -3,7 +3,7 @@
 #include "editor/content/content_bounds.hpp"
 #include "editor/content/put_content.hpp"
 #include "editor/editor.hpp"
-#include "tools/dispatcher.hpp"
+#include "input/dispatcher.hpp"
 
 #include <unordered_set>
 

@@ -3,7 +3,7 @@
 #include "shapes/arrow/outline_math.hpp"
 
 #include "shapes/label_text.hpp"
-#include "shapes/svg_text.hpp"
+#include "text/svg_text.hpp"
 #include "shapes/text/text_font.hpp"
 #include "styles/theme.hpp"
 #include "text/rich_text.hpp"

@@ -4,7 +4,7 @@
 #include "shapes/arrow/arrow_body_path.hpp"
 #include "shapes/arrow/arrow_label.hpp"
 #include "shapes/arrow/arrowheads.hpp"
-#include "shapes/svg_text.hpp"
+#include "text/svg_text.hpp"
 #include "styles/style_values.hpp"
 
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "geometry/stroke_samples.hpp"
 #include "shapes/draw/encoding.hpp"
 #include "shapes/draw/ink_segments.hpp"
-#include "shapes/svg_text.hpp"
+#include "text/svg_text.hpp"
 #include "styles/color_lookup.hpp"
 #include "styles/style_values.hpp"
 #include "styles/theme.hpp"

@@ -1,7 +1,7 @@
 #include "shapes/geo/geo_label.hpp"
 
 #include "shapes/label_text.hpp"
-#include "shapes/svg_text.hpp"
+#include "text/svg_text.hpp"
 #include "styles/style_values.hpp"
 #include "text/rich_text.hpp"
 

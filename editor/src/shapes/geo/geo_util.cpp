@@ -7,7 +7,7 @@
 #include "shapes/shape_context.hpp"
 #include "shapes/label_text.hpp"
 #include "shapes/resize_box.hpp"
-#include "shapes/svg_text.hpp"
+#include "text/svg_text.hpp"
 #include "shapes/text/text_font.hpp"
 #include "styles/color_lookup.hpp"
 #include "styles/style_values.hpp"

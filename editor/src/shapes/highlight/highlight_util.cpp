@@ -12,7 +12,7 @@
 #include "shapes/draw/ink_segments.hpp"
 #include "shapes/draw/interpolation.hpp"
 #include "shapes/highlight/stroke_view.hpp"
-#include "shapes/svg_text.hpp"
+#include "text/svg_text.hpp"
 #include "styles/color_lookup.hpp"
 #include "styles/style_values.hpp"
 #include "styles/theme.hpp"

@@ -4,7 +4,7 @@
 #include "geometry/polygon2d.hpp"
 #include "shapes/image/alpha_masks.hpp"
 #include "shapes/resize_box.hpp"
-#include "shapes/svg_text.hpp"
+#include "text/svg_text.hpp"
 
 #include <algorithm>
 

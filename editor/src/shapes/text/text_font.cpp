@@ -1,6 +1,6 @@
 #include "shapes/text/text_font.hpp"
 
-#include "shapes/svg_text.hpp"
+#include "text/svg_text.hpp"
 #include "styles/style_values.hpp"
 #include "text/rich_text.hpp"
 

@@ -3,7 +3,7 @@
 #include "shapes/shape_context.hpp"
 #include "geometry/polygon2d.hpp"
 #include "shapes/resize_box.hpp"
-#include "shapes/svg_text.hpp"
+#include "text/svg_text.hpp"
 #include "shapes/text/text_font.hpp"
 #include "styles/color_lookup.hpp"
 #include "text/rich_text.hpp"

@@ -4,7 +4,7 @@
 #include "editor/bindings/arrow_bindings.hpp"
 #include "editor/editor.hpp"
 #include "shapes/arrow/arrow_binding_util.hpp"
-#include "tools/input_state.hpp"
+#include "input/input_state.hpp"
 #include "tools/select_tool/dragging_handle.hpp"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // 320 ms of holding the press), the drag hands over to the select tool's
 // handle drag for the end. A click never leaves an arrow.
 
-#include "tools/state_node.hpp"
+#include "input/state_node.hpp"
 
 #include <optional>
 #include <string>

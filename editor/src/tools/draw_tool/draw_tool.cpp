@@ -8,7 +8,7 @@
 #include "editor/editor.hpp"
 #include "shapes/draw/encoding.hpp"
 #include "shapes/highlight/stroke_view.hpp"
-#include "tools/dispatcher.hpp"
+#include "input/dispatcher.hpp"
 #include "tools/draw_tool/stroke_rules.hpp"
 
 namespace penvas {

@@ -11,7 +11,7 @@
 
 #include "geometry/ink_point.hpp"
 #include "store/shape_props.hpp"
-#include "tools/state_node.hpp"
+#include "input/state_node.hpp"
 
 namespace penvas {
 

@@ -4,7 +4,7 @@
 #include "editor/editor.hpp"
 #include "editor/spatial_index.hpp"
 #include "tools/eraser_tool/erasing_set.hpp"
-#include "tools/input_state.hpp"
+#include "input/input_state.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // hands the pointer back to the tool it came from.
 
 #include "tools/scribble_trails.hpp"
-#include "tools/state_node.hpp"
+#include "input/state_node.hpp"
 
 #include <optional>
 #include <string>

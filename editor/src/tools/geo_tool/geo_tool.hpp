@@ -5,7 +5,7 @@
 // point and hands the drag to the select tool's resize (Shift keeps it
 // square, Alt grows it from the press point as its centre).
 
-#include "tools/state_node.hpp"
+#include "input/state_node.hpp"
 
 #include <string_view>
 

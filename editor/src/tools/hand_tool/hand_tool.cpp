@@ -5,8 +5,8 @@
 #include "camera/conversions.hpp"
 #include "editor/editor.hpp"
 #include "editor/page_content_bounds.hpp"
-#include "tools/input_state.hpp"
-#include "tools/points.hpp"
+#include "input/input_state.hpp"
+#include "input/points.hpp"
 
 #include <algorithm>
 #include <optional>

@@ -4,7 +4,7 @@
 // a double click zooms in at the pointer, a triple click out, a quadruple
 // click fits the page's content (from 100 %) or resets the zoom.
 
-#include "tools/state_node.hpp"
+#include "input/state_node.hpp"
 
 namespace penvas {
 

@@ -1,7 +1,7 @@
 #include "tools/laser_tool/laser_tool.hpp"
 
 #include "editor/editor.hpp"
-#include "tools/input_state.hpp"
+#include "input/input_state.hpp"
 
 namespace penvas {
 

@@ -5,7 +5,7 @@
 // together and fade as one once the user pauses; nothing is recorded.
 
 #include "tools/scribble_trails.hpp"
-#include "tools/state_node.hpp"
+#include "input/state_node.hpp"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "camera/camera_controller.hpp"
 #include "editor/editor.hpp"
 #include "editor/spatial_index.hpp"
-#include "tools/input_state.hpp"
+#include "input/input_state.hpp"
 #include "tools/select_tool/select_tool.hpp"
 
 #include <algorithm>

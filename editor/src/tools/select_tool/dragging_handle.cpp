@@ -3,7 +3,7 @@
 #include "camera/camera_controller.hpp"
 #include "editor/bindings/arrow_bindings.hpp"
 #include "editor/editor.hpp"
-#include "tools/input_state.hpp"
+#include "input/input_state.hpp"
 #include "tools/select_tool/select_tool.hpp"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 // borrow this state and get the pointer back when it ends.
 
 #include "shapes/shape_util.hpp"
-#include "tools/state_node.hpp"
+#include "input/state_node.hpp"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "camera/camera_controller.hpp"
 #include "editor/editor.hpp"
-#include "tools/dispatcher.hpp"
+#include "input/dispatcher.hpp"
 #include "tools/select_tool/handles.hpp"
 #include "tools/select_tool/select_tool.hpp"
 

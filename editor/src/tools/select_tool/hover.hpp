@@ -5,7 +5,7 @@
 // outline is worth on a crowded page, so updates come at most once per
 // interval (a trailing update catches the last position).
 
-#include "tools/timer_queue.hpp"
+#include "input/timer_queue.hpp"
 
 #include <limits>
 

@@ -3,7 +3,7 @@
 #include "camera/camera_controller.hpp"
 #include "editor/editor.hpp"
 #include "shapes/arrow/arrow_label_drag.hpp"
-#include "tools/input_state.hpp"
+#include "input/input_state.hpp"
 
 #include <algorithm>
 

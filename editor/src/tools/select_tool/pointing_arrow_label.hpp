@@ -4,7 +4,7 @@
 // drag with the accelerator key held at the press draws a selection box
 // instead), a click on an arrow that was already selected edits the label.
 
-#include "tools/state_node.hpp"
+#include "input/state_node.hpp"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #include "editor/editor.hpp"
-#include "tools/input_state.hpp"
+#include "input/input_state.hpp"
 #include "tools/select_tool/select_tool.hpp"
 #include "tools/select_tool/util_hooks.hpp"
 #include "tools/select_tool/snapping/snap_targets.hpp"

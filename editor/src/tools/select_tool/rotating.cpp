@@ -1,6 +1,6 @@
 #include "camera/camera_controller.hpp"
 #include "editor/editor.hpp"
-#include "tools/input_state.hpp"
+#include "input/input_state.hpp"
 #include "tools/select_tool/select_tool.hpp"
 #include "tools/select_tool/util_hooks.hpp"
 

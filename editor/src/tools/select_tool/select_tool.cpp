@@ -3,7 +3,7 @@
 #include "camera/camera_controller.hpp"
 #include "editor/adjacent_shape.hpp"
 #include "editor/editor.hpp"
-#include "tools/input_state.hpp"
+#include "input/input_state.hpp"
 #include "tools/select_tool/dragging_handle.hpp"
 #include "tools/select_tool/pointing_arrow_label.hpp"
 #include "tools/select_tool/util_hooks.hpp"

@@ -12,7 +12,7 @@
 #include "tools/select_tool/handles.hpp"
 #include "tools/select_tool/hover.hpp"
 #include "tools/select_tool/snapping/bounds_snapping.hpp"
-#include "tools/state_node.hpp"
+#include "input/state_node.hpp"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "camera/camera_controller.hpp"
 #include "editor/editor.hpp"
-#include "tools/dispatcher.hpp"
+#include "input/dispatcher.hpp"
 #include "tools/text_tool/create_text.hpp"
 
 namespace penvas {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tools/select_tool/hover.hpp"
-#include "tools/state_node.hpp"
+#include "input/state_node.hpp"
 
 namespace penvas {
 

@@ -3,7 +3,7 @@
 #include "camera/camera_controller.hpp"
 #include "editor/editor.hpp"
 #include "editor/spatial_index.hpp"
-#include "tools/input_state.hpp"
+#include "input/input_state.hpp"
 
 #include <algorithm>
 #include <cmath>
