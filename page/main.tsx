@@ -1,7 +1,7 @@
 import './app.css';
 import { render } from 'preact';
 
-import { installFontFaces } from '../editor/web/fonts.js';
+import { installFontFaces } from '../editor/web/host/fonts.js';
 
 import type { PageActions } from './actions.js';
 import { App } from './app.js';

@@ -106,7 +106,7 @@ for (const name of ['penvas.js', 'penvas.wasm']) {
   cpSync(from, join(out, name));
 }
 
-// The sixteen text faces, one WOFF2 file per face key (editor/web/fonts.ts
+// The sixteen text faces, one WOFF2 file per face key (editor/web/host/fonts.ts
 // gives their URLs): the latin cuts of the packages, regular and bold of the
 // hand-drawn family, medium and bold of the three Plex families.
 const fontDir = join(out, 'assets/fonts');

@@ -2,8 +2,8 @@
 // frame (with everything inside it) and stamps go, the new frame, image and
 // stamps come. The core refuses a creation past its limit without failing
 // the transaction, so the import asks first and changes nothing otherwise.
-import type { PenvasEditor } from '../../editor/web/core.js';
-import type { ShapeRecord } from '../../editor/web/types.js';
+import type { PenvasEditor } from '../../editor/web/host/core.js';
+import type { ShapeRecord } from '../../editor/web/host/types.js';
 import { FRAME_ID, STAMPS } from './shape-ids.js';
 
 export const MAX_SHAPES_PER_PAGE = 4000;

@@ -1,7 +1,7 @@
 // Images larger than the export can draw are refused before they are
 // decoded: decoding one costs gigabytes in the web process, and what is
 // drawn over it could never be saved.
-import type { PenvasEditor } from '../../editor/web/core.js';
+import type { PenvasEditor } from '../../editor/web/host/core.js';
 import { canvasLimits } from '../../editor/web/export/canvas-limits.js';
 
 // Every platform draws this much; only larger images need the probed limits.

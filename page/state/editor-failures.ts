@@ -1,7 +1,7 @@
 // What the page tells the user when the editor refuses or fails: the
 // editor's own signals would otherwise go unheard and the canvas would
 // simply stop reacting.
-import type { PenvasEditor } from '../../editor/web/core.js';
+import type { PenvasEditor } from '../../editor/web/host/core.js';
 import { MAX_SHAPES_MESSAGE } from '../import/shape-room.js';
 import type { PageState } from './page-state.js';
 

@@ -1,9 +1,9 @@
 // The core calls the canvas makes, timed so that a frame's cost can be
 // split between the core and the page. Types come from the generated
 // declarations of the core's API.
-import type { PenvasEditor } from '../core';
+import type { PenvasEditor } from '../host/core';
 import type { CoreArgs, CoreArgsParam, CoreMethod, CoreResult } from '../generated/core_api';
-import type { Box, CanvasFrame, Cursor, JsonObject, RenderingShape, ShapeSvg } from '../types';
+import type { Box, CanvasFrame, Cursor, JsonObject, RenderingShape, ShapeSvg } from '../host/types';
 import type { AlphaMask } from './asset_urls';
 
 export class CanvasApi {

@@ -1,8 +1,8 @@
 // Object URLs for the document's image assets, made once per asset source:
 // a screenshot's data URL runs to megabytes, and an object URL keeps the
 // canvas from parsing it again whenever an image node is rebuilt.
-import { dataUrlToBlob } from '../data_url';
-import type { AssetRecord } from '../types';
+import { dataUrlToBlob } from '../host/data_url';
+import type { AssetRecord } from '../host/types';
 
 // An image's alpha channel at most this many pixels on its longer side: enough
 // to aim past see-through margins, small enough to hand over at once.

@@ -1,7 +1,7 @@
 // Turns the canvas element's native pointer, key and wheel events into the
 // core's input records. Points are client pixels of the page, z the pen
 // pressure (0.5 for devices without one).
-import type { JsonObject } from '../types';
+import type { JsonObject } from '../host/types';
 import { TouchPinch } from './touch_pinch';
 
 export type Dispatch = (event: JsonObject) => void;

@@ -1,10 +1,10 @@
 // Mounts a penvas editor into an element: the shape layer, the editing
 // element for texts, native input turned into the core's events, a tick per
 // animation frame, and the canvas size reported whenever it changes.
-import type { PenvasEditor } from '../core';
-import { installFontFaces } from '../fonts';
-import { installTextLayoutCss } from '../text_measure';
-import type { AssetRecord, CanvasFrame, JsonObject, PenvasRecord, StoreChange } from '../types';
+import type { PenvasEditor } from '../host/core';
+import { installFontFaces } from '../host/fonts';
+import { installTextLayoutCss } from '../host/text_measure';
+import type { AssetRecord, CanvasFrame, JsonObject, PenvasRecord, StoreChange } from '../host/types';
 import { CanvasApi, cssCursor } from './api';
 import { AssetUrls } from './asset_urls';
 import { attachInput } from './input';

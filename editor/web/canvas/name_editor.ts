@@ -1,7 +1,7 @@
 // The field that renames a frame: laid over the frame's heading, filled with
 // its name and selected. Every change is written at once; Enter (outside an
 // input-method composition), Escape or leaving the field ends the edit.
-import type { PenvasEditor } from '../core';
+import type { PenvasEditor } from '../host/core';
 
 export class NameEditor {
   private input: HTMLInputElement | null = null;

@@ -4,7 +4,7 @@
 // trails, the snap lines of a snapping drag and the side points of an elbow
 // arrow's target, in page space with strokes and marks that keep their
 // screen size at every zoom.
-import type { ArrowHint, Box, Point, Scribble, SelectionControls, SnapIndicators } from '../types';
+import type { ArrowHint, Box, Point, Scribble, SelectionControls, SnapIndicators } from '../host/types';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 const ACCENT = '#3182ed';

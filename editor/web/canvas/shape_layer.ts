@@ -3,7 +3,7 @@
 // an inner group its page transform around the shape's own markup. Only the
 // shapes a flush touched ask the core for new markup; shapes outside the
 // viewport leave the document until they come back into view.
-import type { Box, Camera, RenderingShape, ShapeSvg } from '../types';
+import type { Box, Camera, RenderingShape, ShapeSvg } from '../host/types';
 import type { AssetUrls } from './asset_urls';
 import { matchesParsed, patchAttributes, readMarkup, type MarkupLayout } from './markup_patch';
 

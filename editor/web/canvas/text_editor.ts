@@ -2,10 +2,10 @@
 // the shape being edited, with the drawn text's font, size, colour and
 // transform. Every change writes the shape's rich text, so the core
 // re-measures it and keeps it anchored; the box follows the shape.
-import type { PenvasEditor } from '../core';
-import { fontStack } from '../fonts';
-import type { Box, JsonObject, ShapeRecord } from '../types';
-import type { Camera } from '../types';
+import type { PenvasEditor } from '../host/core';
+import { fontStack } from '../host/fonts';
+import type { Box, JsonObject, ShapeRecord } from '../host/types';
+import type { Camera } from '../host/types';
 import { EMPTY_DOC, isRichNode, richTextFromElement, richTextToHtml } from './rich_text';
 
 const FONT_SIZES: Record<string, number> = { s: 18, m: 24, l: 36, xl: 44 };

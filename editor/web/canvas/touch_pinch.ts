@@ -4,7 +4,7 @@
 // more than 16 px panning; a pan turns into a zoom past 64 px), then sends
 // the core pinch records whose point carries the centre and, as z, the
 // scale since the gesture began (1 while panning).
-import type { JsonObject } from '../types';
+import type { JsonObject } from '../host/types';
 
 type Mode = 'not sure' | 'zooming' | 'panning';
 

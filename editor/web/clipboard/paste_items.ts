@@ -3,7 +3,7 @@
 // payload, else text (HTML as rich text when plain text came with it).
 // Files and pictures are the page's to import; links, embeds and SVG text
 // are pasted as the text they are.
-import type { JsonObject } from '../types';
+import type { JsonObject } from '../host/types';
 import { richTextFromElement, type RichNode } from '../canvas/rich_text';
 import { contentFromHtml, hasPayloadWrapper } from './payload';
 

@@ -3,7 +3,7 @@
 // compressed, wrapped in a marked <div> as the "text/html" entry. Reading
 // accepts the older forms too (version 2 carries the content as it is).
 import type { Content } from '../generated/core_api';
-import type { JsonObject, JsonValue } from '../types';
+import type { JsonObject, JsonValue } from '../host/types';
 import { compressToBase64, decompressFromBase64 } from './lz_string';
 
 export const PAYLOAD_TYPE = 'application/penvas';

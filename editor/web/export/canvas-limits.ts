@@ -1,6 +1,6 @@
 // The platform's largest canvas, learned once per page life by drawing one
 // pixel at the far corner of test canvases and reading it back.
-import type { PenvasEditor } from '../core';
+import type { PenvasEditor } from '../host/core';
 
 export interface CanvasLimits {
   maxWidth: number;

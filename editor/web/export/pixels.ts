@@ -1,6 +1,6 @@
 // Margin trimming and the PNG density chunk run in the core, on copies of the
 // pixels and bytes placed in the WebAssembly memory.
-import type { PenvasEditor } from '../core';
+import type { PenvasEditor } from '../host/core';
 
 interface PixelModule {
   HEAPU8: Uint8Array;

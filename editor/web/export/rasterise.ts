@@ -4,7 +4,7 @@
 // the same image loaded from a data URL. Should an engine taint anyway,
 // rasterise() says so with a TaintedCanvasError rather than let the encoder
 // fail obscurely.
-import { base64Bytes } from '../data_url';
+import { base64Bytes } from '../host/data_url';
 
 export class TaintedCanvasError extends Error {
   override name = 'TaintedCanvasError';

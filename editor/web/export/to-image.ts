@@ -2,7 +2,7 @@
 // the core, with font files inlined, and its rasterisation into PNG, JPEG or
 // WebP. Everything runs on the page's thread; several exports may overlap
 // and share only the canvas limits and the fetch cache.
-import type { PenvasEditor } from '../core';
+import type { PenvasEditor } from '../host/core';
 import type { ExportedSvg, ExportOptions, RasterPlan as CorePlan } from '../generated/core_api';
 import { CANVAS_LIMITS_ERROR, canvasLimits, type CanvasLimits } from './canvas-limits';
 import { fontFaceStyles, insertIntoDefs } from './fonts';

@@ -1,7 +1,7 @@
 // What every part of the interface works with: the editor, the interface's
 // state, its texts and toasts, and the canvas element it sits over.
-import type { PenvasEditor } from '../core';
-import type { JsonObject } from '../types';
+import type { PenvasEditor } from '../host/core';
+import type { JsonObject } from '../host/types';
 import type { Translate } from './messages/messages';
 import type { Toasts } from './toasts';
 import type { UiState } from './ui_state';

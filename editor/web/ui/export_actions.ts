@@ -2,7 +2,7 @@
 // nothing selected, every shape of the page) rendered at scale 1 and
 // offered as a download.
 import { toImage } from '../export/index';
-import { FONT_URLS } from '../fonts';
+import { FONT_URLS } from '../host/fonts';
 import type { UiContext } from './context';
 
 const two = (n: number) => String(n).padStart(2, '0');

@@ -6,8 +6,8 @@
 import { render } from 'preact';
 import { useRef } from 'preact/hooks';
 
-import type { PenvasEditor } from '../core';
-import type { JsonObject, StoreChange } from '../types';
+import type { PenvasEditor } from '../host/core';
+import type { JsonObject, StoreChange } from '../host/types';
 import { attachShortcuts, type Shortcut } from '../canvas/shortcuts';
 import { attachClipboard } from '../clipboard/clipboard';
 import type { UiContext } from './context';

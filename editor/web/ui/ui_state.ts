@@ -4,8 +4,8 @@
 // editor sits idle.
 import { batch, signal } from '@preact/signals';
 
-import type { PenvasEditor } from '../core';
-import type { JsonObject, PenvasRecord, StoreChange } from '../types';
+import type { PenvasEditor } from '../host/core';
+import type { JsonObject, PenvasRecord, StoreChange } from '../host/types';
 
 export interface ToolInfo {
   id: string;

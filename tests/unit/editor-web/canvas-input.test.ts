@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { wheelRecord } from '../../../editor/web/canvas/input';
 import { TouchPinch } from '../../../editor/web/canvas/touch_pinch';
 import { richTextToHtml } from '../../../editor/web/canvas/rich_text';
-import { FONT_FACES, FONT_URLS, fontFaceCss } from '../../../editor/web/fonts';
+import { FONT_FACES, FONT_URLS, fontFaceCss } from '../../../editor/web/host/fonts';
 
 const wheel = (over: Partial<WheelEvent>) =>
   wheelRecord({ deltaX: 0, deltaY: 0, deltaMode: 0, shiftKey: false, altKey: false, ctrlKey: false, metaKey: false, clientX: 10, clientY: 20, ...over });

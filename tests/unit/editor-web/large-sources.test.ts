@@ -3,8 +3,8 @@ import assert from 'node:assert/strict';
 import { resolveObjectURL } from 'node:buffer';
 
 import { AssetUrls } from '../../../editor/web/canvas/asset_urls';
-import { LARGE_SOURCE_MIN, LargeSources } from '../../../editor/web/large_sources';
-import type { AssetRecord } from '../../../editor/web/types';
+import { LARGE_SOURCE_MIN, LargeSources } from '../../../editor/web/host/large_sources';
+import type { AssetRecord } from '../../../editor/web/host/types';
 
 const shot = `data:image/png;base64,${'iVBORw0KGgo+/A'.repeat(LARGE_SOURCE_MIN / 8)}`;
 const small = 'data:image/png;base64,AAAA';

@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { Overlay } from '../../../editor/web/canvas/overlay';
-import type { SnapIndicators } from '../../../editor/web/types';
+import type { SnapIndicators } from '../../../editor/web/host/types';
 
 // Just enough of an SVG document for the overlay to build its elements.
 class FakeElement {

@@ -1,6 +1,6 @@
 // What the style panel shows, read from the core in a handful of calls
 // whenever the selection, the styles or the tool change (never per frame).
-import type { PenvasEditor } from '../../core';
+import type { PenvasEditor } from '../../host/core';
 import { IDLE_SELECT_STYLES, STYLELESS_TOOLS } from './sections';
 
 export interface SharedValue {

@@ -7,8 +7,8 @@ import { render } from 'preact';
 import { useState } from 'preact/hooks';
 
 import { sameJson } from '../../canvas/same_json';
-import type { PenvasEditor } from '../../core';
-import type { PenvasRecord } from '../../types';
+import type { PenvasEditor } from '../../host/core';
+import type { PenvasRecord } from '../../host/types';
 import { Icon } from '../icon';
 import { createTranslator, type MessageTable } from '../messages/messages';
 import { readPanelState, type PanelState, type SharedValue } from './panel_state';

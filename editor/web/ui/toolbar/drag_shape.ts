@@ -3,7 +3,7 @@
 // then start editing.
 import type { UiContext } from '../context';
 import type { ToolItem } from '../tables';
-import type { JsonObject } from '../../types';
+import type { JsonObject } from '../../host/types';
 
 interface DragShape {
   w: number;

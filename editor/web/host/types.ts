@@ -2,7 +2,7 @@
 // argument and result types are generated from the core's description of
 // itself (editor/web/generated/core_api.ts); the rest is what the page hands
 // the core (its host) and what the core reports on its own (store changes).
-import type { JsonObject } from './generated/core_api';
+import type { JsonObject } from '../generated/core_api';
 
 export type {
   ArrowHint,
@@ -31,7 +31,7 @@ export type {
   SnapIndicators,
   Snapshot,
   UserPreferences,
-} from './generated/core_api';
+} from '../generated/core_api';
 
 // Any record of the store, as store changes carry them.
 export interface PenvasRecord extends JsonObject {

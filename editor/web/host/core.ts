@@ -5,7 +5,7 @@ import {
   type CoreErrorCode,
   type CoreMethod,
   type CoreResult,
-} from './generated/core_api';
+} from '../generated/core_api';
 import type {
   AssetPartial,
   AssetRecord,
