@@ -12,7 +12,7 @@
 #include "shapes/shape_util.hpp"
 #include "editor/shape_index.hpp"
 #include "editor/snap_indicators.hpp"
-#include "editor/transform.hpp"
+#include "geometry/affine.hpp"
 #include "geometry/vec2.hpp"
 #include "store/history/history_manager.hpp"
 #include "store/history/run_options.hpp"
@@ -135,7 +135,7 @@ class Editor final : public ShapeContext {
   [[nodiscard]] std::vector<const ShapeRecord*> get_current_page_shapes_sorted() const;
   [[nodiscard]] std::vector<std::string> get_sorted_child_ids_for_parent(const std::string& parent_id) const override;
   [[nodiscard]] std::string get_highest_index_for_parent(const std::string& parent_id);
-  [[nodiscard]] Mat get_shape_page_transform(std::string_view id) const;
+  [[nodiscard]] Affine get_shape_page_transform(std::string_view id) const;
   [[nodiscard]] double get_shape_page_rotation(std::string_view id) const override {
     return get_shape_page_transform(id).rotation();
   }

@@ -38,7 +38,7 @@ std::optional<ShapeHandleGrab> shape_handle_at(Editor& editor, PagePoint point) 
   if (shape == nullptr || shape->isLocked || editor.has_locked_ancestor(*shape)) return std::nullopt;
   const auto handles = editor.shape_utils().of(shape->type()).get_handles(editor, *shape);
   if (handles.empty()) return std::nullopt;
-  const Mat page = editor.get_shape_page_transform(shape->id);
+  const Affine page = editor.get_shape_page_transform(shape->id);
   const double reach = kHandleRadiusPx / editor.camera().zoom_level();
   std::optional<ShapeHandleGrab> best;
   double best_d = reach;

@@ -92,8 +92,8 @@ void SelectRotating::update(bool final) {
     const ShapeRecord* shape = editor_.get_shape(t.id);
     if (shape == nullptr) continue;
     const Vec2 turned = rotated_about({t.page_position.x, t.page_position.y}, {centre_.x, centre_.y}, delta);
-    const Mat parent_inverse =
-        shape->parentId.starts_with("shape:") ? editor_.get_shape_page_transform(shape->parentId).inverted() : Mat{};
+    const Affine parent_inverse =
+        shape->parentId.starts_with("shape:") ? editor_.get_shape_page_transform(shape->parentId).inverted() : Affine{};
     const PagePoint local = parent_inverse.apply({turned.x, turned.y});
     ShapePartial partial;
     partial.id = t.id;

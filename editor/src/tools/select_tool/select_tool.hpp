@@ -7,7 +7,7 @@
 
 #include "camera/page_box.hpp"
 #include "editor/selection_box.hpp"
-#include "editor/transform.hpp"
+#include "geometry/affine.hpp"
 #include "tools/scribble_trails.hpp"
 #include "tools/select_tool/handles.hpp"
 #include "tools/select_tool/hover.hpp"
@@ -291,7 +291,7 @@ class SelectResizing : public StateNode {
   struct Resized {
     ShapeRecord shape;
     Box bounds;
-    Mat page_transform;
+    Affine page_transform;
     bool aspect_locked = false;
   };
   // A child of a resized frame: held at its page position while the

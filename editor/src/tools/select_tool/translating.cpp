@@ -13,8 +13,8 @@ namespace penvas {
 namespace {
 
 // Page space into a parent's space (the page itself is the identity).
-Mat parent_inverse(Editor& editor, const std::string& parent_id) {
-  if (!parent_id.starts_with("shape:")) return Mat{};
+Affine parent_inverse(Editor& editor, const std::string& parent_id) {
+  if (!parent_id.starts_with("shape:")) return Affine{};
   return editor.get_shape_page_transform(parent_id).inverted();
 }
 
