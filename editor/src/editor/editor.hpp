@@ -271,6 +271,8 @@ class Editor final : public ShapeContext {
   friend class Snapshots;
 
   void register_reactions();
+  // Runs an undo, redo or bail as its own transaction, outside the history.
+  void replay_history(const std::function<void()>& step);
   void start();
   [[nodiscard]] std::string choose_parent(const ShapePartial& partial,
                                           const std::unordered_set<std::string>& batch_ids) const;
@@ -305,6 +307,9 @@ class Editor final : public ShapeContext {
   // Shapes deleted during the current operation, for one cleanup pass at its end.
   std::unordered_set<std::string> deleted_shapes_;
   std::unordered_set<std::string> touched_parents_;
+  // An undo, redo or bail is part of the running operation: its group
+  // reaction leaves the groups as the history restored them.
+  bool replaying_history_ = false;
   std::string last_current_page_;
   ImageAlphaMasks alpha_masks_;
   SnapIndicators snap_indicators_;
