@@ -9,6 +9,8 @@ void ToolState::end(Ending ending) {
     case Ending::ignore: break;
     case Ending::to_idle: parent()->transition("idle"); break;
     case Ending::to_select_tool: editor_.set_current_tool("select"); break;
+    case Ending::finish: finish(); break;
+    case Ending::roll_back: roll_back(); break;
   }
 }
 

@@ -99,7 +99,11 @@ class ArrowIdle : public ToolState {
 
 class ArrowPointing : public ToolState {
  public:
-  explicit ArrowPointing(Editor& editor) : ToolState("pointing", editor) {}
+  // Only a drag hands the arrow on to the select tool; a press that ends any
+  // other way leaves no arrow.
+  explicit ArrowPointing(Editor& editor)
+      : ToolState("pointing", editor,
+                  {.cancel = Ending::roll_back, .complete = Ending::roll_back, .interrupt = Ending::roll_back}) {}
 
  protected:
   void on_enter(const TransitionInfo& info, std::string_view) override {
@@ -117,16 +121,13 @@ class ArrowPointing : public ToolState {
     if (!editor_.inputs().is_dragging) return;
     create_arrow();
     if (editor_.get_shape(arrow_id_) == nullptr) {
-      give_up();
+      roll_back();
       return;
     }
     ShapeHandleGrab grab{arrow_id_, "end", true, mark_, precise_now()};
     editor_.set_current_tool("select.dragging_handle", TransitionInfo{event, std::string("arrow"), grab});
   }
-  void on_pointer_up(const PointerEvent&) override { give_up(); }
-  void on_cancel() override { give_up(); }
-  void on_complete() override { give_up(); }
-  void on_interrupt() override { give_up(); }
+  void on_pointer_up(const PointerEvent&) override { roll_back(); }
 
  private:
   void create_arrow() {
@@ -155,7 +156,7 @@ class ArrowPointing : public ToolState {
     }
     editor_.select({arrow_id_});
   }
-  void give_up() {
+  void roll_back() override {
     editor_.bail_to_mark(mark_);
     if (is_active()) parent()->transition("idle");
   }

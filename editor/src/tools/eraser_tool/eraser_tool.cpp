@@ -77,7 +77,8 @@ class EraserIdle : public ToolState {
 class EraserPointing : public ToolState {
  public:
   explicit EraserPointing(Editor& editor)
-      : ToolState("pointing", editor, {.cancel = Ending::to_idle, .interrupt = Ending::to_idle}) {}
+      : ToolState("pointing", editor,
+                  {.cancel = Ending::to_idle, .complete = Ending::finish, .interrupt = Ending::to_idle}) {}
 
  protected:
   void on_enter(const TransitionInfo&, std::string_view) override {
@@ -112,10 +113,9 @@ class EraserPointing : public ToolState {
     if (!editor_.inputs().accel_key()) parent()->transition("erasing", TransitionInfo{event, {}, {}});
   }
   void on_pointer_up(const PointerEvent&) override { finish(); }
-  void on_complete() override { finish(); }
 
  private:
-  void finish() {
+  void finish() override {
     if (!erasing::ids(editor_).empty()) {
       editor_.mark_history_stopping_point("erase end");
       erasing::erase(editor_);
@@ -129,7 +129,9 @@ class EraserPointing : public ToolState {
 
 class Erasing : public ToolState {
  public:
-  explicit Erasing(Editor& editor) : ToolState("erasing", editor) {}
+  explicit Erasing(Editor& editor)
+      : ToolState("erasing", editor,
+                  {.cancel = Ending::roll_back, .complete = Ending::finish, .interrupt = Ending::roll_back}) {}
 
  protected:
   void on_enter(const TransitionInfo&, std::string_view) override {
@@ -163,9 +165,6 @@ class Erasing : public ToolState {
   }
   void on_pointer_move(const PointerEvent&) override { sweep(); }
   void on_pointer_up(const PointerEvent&) override { finish(); }
-  void on_cancel() override { roll_back(); }
-  void on_complete() override { finish(); }
-  void on_interrupt() override { roll_back(); }
 
  private:
   [[nodiscard]] EraserTool& tool() { return static_cast<EraserTool&>(*parent()); }
@@ -194,11 +193,11 @@ class Erasing : public ToolState {
     }
     if (marked.size() != before) erasing::set(editor_, std::move(marked));
   }
-  void finish() {
+  void finish() override {
     erasing::erase(editor_);
     parent()->transition("idle");
   }
-  void roll_back() {
+  void roll_back() override {
     erasing::clear(editor_);
     editor_.bail_to_mark(mark_id_);
     parent()->transition("idle");

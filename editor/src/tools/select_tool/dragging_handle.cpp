@@ -102,7 +102,9 @@ class SelectPointingShapeHandle : public ToolState {
 
 class SelectDraggingHandle : public ToolState {
  public:
-  explicit SelectDraggingHandle(Editor& editor) : ToolState("dragging_handle", editor) {}
+  explicit SelectDraggingHandle(Editor& editor)
+      : ToolState("dragging_handle", editor,
+                  {.cancel = Ending::roll_back, .complete = Ending::finish, .interrupt = Ending::finish}) {}
 
  protected:
   void on_enter(const TransitionInfo& info, std::string_view) override {
@@ -162,9 +164,6 @@ class SelectDraggingHandle : public ToolState {
     if (event.key == "Shift" || event.key == "Alt" || event.key == "Control" || event.key == "Meta") update();
   }
   void on_pointer_up(const PointerEvent&) override { finish(); }
-  void on_cancel() override { roll_back(); }
-  void on_complete() override { finish(); }
-  void on_interrupt() override { finish(); }
 
  private:
   void update() {
@@ -219,11 +218,11 @@ class SelectDraggingHandle : public ToolState {
     }
     if (in.alt_key || now - target_since_ms_ >= kPointingPreciseMs) precise_ = true;
   }
-  void finish() {
+  void finish() override {
     if (editor_.get_shape(grab_.shape_id) != nullptr) editor_.recheck_frame_membership({grab_.shape_id});
     end_transform_interaction(editor_, *parent(), end_);
   }
-  void roll_back() {
+  void roll_back() override {
     if (!grab_.mark.empty()) editor_.bail_to_mark(grab_.mark);
     end_transform_interaction(editor_, *parent(), end_);
   }

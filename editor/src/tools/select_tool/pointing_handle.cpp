@@ -21,7 +21,9 @@ namespace {
 class SelectPointingHandle : public ToolState {
  public:
   SelectPointingHandle(Editor& editor, std::string id, std::string drag_state)
-      : ToolState(std::move(id), editor), drag_state_(std::move(drag_state)) {}
+      : ToolState(std::move(id), editor,
+                  {.cancel = Ending::finish, .complete = Ending::finish, .interrupt = Ending::finish}),
+        drag_state_(std::move(drag_state)) {}
 
  protected:
   void on_enter(const TransitionInfo& info, std::string_view) override {
@@ -36,9 +38,8 @@ class SelectPointingHandle : public ToolState {
   }
   void on_long_press(const PointerEvent& event) override { start(event); }
   void on_pointer_up(const PointerEvent&) override { end_transform_interaction(editor_, *parent(), end_); }
-  void on_cancel() override { end_transform_interaction(editor_, *parent(), end_); }
-  void on_complete() override { end_transform_interaction(editor_, *parent(), end_); }
-  void on_interrupt() override { end_transform_interaction(editor_, *parent(), end_); }
+  // Nothing changed yet: ending the press only hands the pointer back.
+  void finish() override { end_transform_interaction(editor_, *parent(), end_); }
 
  private:
   void start(const PointerEvent& event) {

@@ -5,7 +5,7 @@
 // canvas while the pointer lingers at its edge, follow every move and every
 // key change, end on release, completion or interruption, and put everything
 // back on cancel. A drag says only what following, finishing and rolling
-// back mean for it.
+// back (ToolState's) mean for it.
 
 #include <string>
 
@@ -15,14 +15,12 @@ namespace penvas {
 
 class SelectDrag : public ToolState {
  protected:
-  SelectDrag(std::string id, Editor& editor) : ToolState(std::move(id), editor) {}
+  SelectDrag(std::string id, Editor& editor)
+      : ToolState(std::move(id), editor,
+                  {.cancel = Ending::roll_back, .complete = Ending::finish, .interrupt = Ending::finish}) {}
 
   // The pointer or a key moved: the drag catches up with them.
   virtual void follow() = 0;
-  // Released, completed or interrupted: what was dragged stays.
-  virtual void finish() = 0;
-  // Escape: back to how things were at the press.
-  virtual void roll_back() = 0;
   // Leaving the drag, however it ended.
   virtual void clean_up() {}
 
@@ -32,9 +30,6 @@ class SelectDrag : public ToolState {
   void on_key_down(const KeyEvent&) final { follow(); }
   void on_key_up(const KeyEvent&) final { follow(); }
   void on_pointer_up(const PointerEvent&) final { finish(); }
-  void on_complete() final { finish(); }
-  void on_interrupt() final { finish(); }
-  void on_cancel() final { roll_back(); }
 };
 
 }  // namespace penvas

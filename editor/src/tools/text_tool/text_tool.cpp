@@ -137,7 +137,9 @@ class TextPointing : public ToolState {
 // Sizing a text being made by a drag: its width follows the pointer.
 class TextSizing : public ToolState {
  public:
-  explicit TextSizing(Editor& editor) : ToolState("sizing", editor) {}
+  explicit TextSizing(Editor& editor)
+      : ToolState("sizing", editor,
+                  {.cancel = Ending::roll_back, .complete = Ending::finish, .interrupt = Ending::roll_back}) {}
 
  protected:
   void on_enter(const TransitionInfo& info, std::string_view) override {
@@ -147,9 +149,6 @@ class TextSizing : public ToolState {
   }
   void on_pointer_move(const PointerEvent&) override { resize(); }
   void on_pointer_up(const PointerEvent&) override { finish(); }
-  void on_complete() override { finish(); }
-  void on_cancel() override { undo_creation(); }
-  void on_interrupt() override { undo_creation(); }
 
  private:
   void resize() {
@@ -167,7 +166,7 @@ class TextSizing : public ToolState {
     partial.props = Json{{"w", std::max(1.0, std::abs(dx)) / scale}};
     editor_.update_shape(partial);
   }
-  void finish() {
+  void finish() override {
     editor_.set_cursor("cross");
     if (editor_.get_shape(details_.shape_id) == nullptr) {
       parent()->transition("idle");
@@ -175,7 +174,8 @@ class TextSizing : public ToolState {
     }
     leave_text_tool_after_creating(editor_, details_.shape_id);
   }
-  void undo_creation() {
+  // The text made by the drag is undone.
+  void roll_back() override {
     editor_.bail_to_mark(details_.mark_id);
     parent()->transition("idle");
   }
