@@ -82,7 +82,6 @@ class EraserPointing : public ToolState {
 
  protected:
   void on_enter(const TransitionInfo&, std::string_view) override {
-    to_erasing_ = false;
     const PagePoint point = editor_.inputs().current_page_point;
     const double margin = hit_margin(editor_);
     const auto near = editor_.hit_testing().spatial_index().shapes_near(point.x, point.y, margin);
@@ -122,7 +121,6 @@ class EraserPointing : public ToolState {
     }
     parent()->transition("idle");
   }
-  bool to_erasing_ = false;
 };
 
 // ---- erasing -----------------------------------------------------------------
