@@ -136,6 +136,8 @@ Editor& Editor::run(const std::function<void()>& fn, RunOptions options) {
     throw;
   }
   run_depth_ = 0;
+  // The operation has completed, its reactions included.
+  replaying_history_ = false;
   return *this;
 }
 
