@@ -16,7 +16,7 @@ std::vector<RenderingShapeValue> rendering_shapes(Editor& editor) {
   std::vector<RenderingShapeValue> out;
   out.reserve(shapes.size());
   for (const auto& item : shapes) {
-    const Mat& m = item.transform;
+    const Affine& m = item.transform;
     RenderingShapeValue value;
     value.id = item.shape->id;
     value.opacity = item.opacity;

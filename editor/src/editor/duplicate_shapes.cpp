@@ -49,8 +49,8 @@ std::vector<std::string> Editor::duplicate_shapes(const std::vector<std::string>
                                       [this] { return random_.bit(); });
     if (offset) {
       const PagePoint page = get_shape_page_transform(root->id).apply({0, 0});
-      const Mat parent_inverse =
-          root->parentId.starts_with("shape:") ? get_shape_page_transform(root->parentId).inverted() : Mat{};
+      const Affine parent_inverse =
+          root->parentId.starts_with("shape:") ? get_shape_page_transform(root->parentId).inverted() : Affine{};
       const PagePoint local = parent_inverse.apply({page.x + offset->x, page.y + offset->y});
       copy.x = local.x;
       copy.y = local.y;

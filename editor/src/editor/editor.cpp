@@ -121,6 +121,7 @@ Editor& Editor::run(const std::function<void()>& fn, RunOptions options) {
     history_.restore(saved_history);
     deleted_shapes_.clear();
     touched_parents_.clear();
+    replaying_history_ = false;
     crash_error_ = error.what();
     events_.emit("crash", Json{{"error", error.what()}, {"origin", "history.batch"}});
     throw;
@@ -129,38 +130,51 @@ Editor& Editor::run(const std::function<void()>& fn, RunOptions options) {
     history_.restore(saved_history);
     deleted_shapes_.clear();
     touched_parents_.clear();
+    replaying_history_ = false;
     crash_error_ = "unknown error";
     events_.emit("crash", Json{{"error", "unknown error"}, {"origin", "history.batch"}});
     throw;
   }
   run_depth_ = 0;
+  // The operation has completed, its reactions included.
+  replaying_history_ = false;
   return *this;
 }
 
 std::string Editor::mark_history_stopping_point(std::optional<std::string_view> name) { return history_.mark(name); }
 
 // The editor's reactions to what an undo or redo changed (forgetting a
-// removed shape's hover, dissolving a group) run as the operation completes;
-// the history stays paused until then, so they are part of the step and
-// never an edit that would empty the other stack.
+// removed shape's hover) run as the operation completes; the history stays
+// paused until then, so they are part of the step and never an edit that
+// would empty the other stack. Groups are left as the step restores them:
+// every recorded state already had its groups settled, and dissolving one
+// the history brings back empty would be a change no step records, so redo
+// would no longer give back what was done.
 Editor& Editor::undo() {
-  run([&] { history_.undo(); }, {HistoryMode::ignore, std::nullopt});
+  replay_history([&] { history_.undo(); });
   return *this;
 }
 
 Editor& Editor::redo() {
-  run([&] { history_.redo(); }, {HistoryMode::ignore, std::nullopt});
+  replay_history([&] { history_.redo(); });
   return *this;
 }
 
 Editor& Editor::bail() {
-  run([&] { history_.bail(); }, {HistoryMode::ignore, std::nullopt});
+  replay_history([&] { history_.bail(); });
   return *this;
 }
 
 Editor& Editor::bail_to_mark(std::string_view mark_id) {
-  run([&] { history_.bail_to_mark(mark_id); }, {HistoryMode::ignore, std::nullopt});
+  replay_history([&] { history_.bail_to_mark(mark_id); });
   return *this;
+}
+
+void Editor::replay_history(const std::function<void()>& step) {
+  // Stays raised until the operation around the replay completes, which is
+  // later than `step` when the replay is nested in a larger run.
+  replaying_history_ = true;
+  run(step, {HistoryMode::ignore, std::nullopt});
 }
 
 Editor& Editor::squash_to_mark(std::string_view mark_id) {

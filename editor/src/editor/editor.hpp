@@ -12,7 +12,7 @@
 #include "shapes/shape_util.hpp"
 #include "editor/shape_index.hpp"
 #include "editor/snap_indicators.hpp"
-#include "editor/transform.hpp"
+#include "geometry/affine.hpp"
 #include "geometry/vec2.hpp"
 #include "store/history/history_manager.hpp"
 #include "store/history/run_options.hpp"
@@ -135,7 +135,7 @@ class Editor final : public ShapeContext {
   [[nodiscard]] std::vector<const ShapeRecord*> get_current_page_shapes_sorted() const;
   [[nodiscard]] std::vector<std::string> get_sorted_child_ids_for_parent(const std::string& parent_id) const override;
   [[nodiscard]] std::string get_highest_index_for_parent(const std::string& parent_id);
-  [[nodiscard]] Mat get_shape_page_transform(std::string_view id) const;
+  [[nodiscard]] Affine get_shape_page_transform(std::string_view id) const;
   [[nodiscard]] double get_shape_page_rotation(std::string_view id) const override {
     return get_shape_page_transform(id).rotation();
   }
@@ -271,6 +271,8 @@ class Editor final : public ShapeContext {
   friend class Snapshots;
 
   void register_reactions();
+  // Runs an undo, redo or bail as its own transaction, outside the history.
+  void replay_history(const std::function<void()>& step);
   void start();
   [[nodiscard]] std::string choose_parent(const ShapePartial& partial,
                                           const std::unordered_set<std::string>& batch_ids) const;
@@ -305,6 +307,9 @@ class Editor final : public ShapeContext {
   // Shapes deleted during the current operation, for one cleanup pass at its end.
   std::unordered_set<std::string> deleted_shapes_;
   std::unordered_set<std::string> touched_parents_;
+  // An undo, redo or bail is part of the running operation: its group
+  // reaction leaves the groups as the history restored them.
+  bool replaying_history_ = false;
   std::string last_current_page_;
   ImageAlphaMasks alpha_masks_;
   SnapIndicators snap_indicators_;

@@ -168,7 +168,7 @@ const ShapeRecord* HitTesting::get_shape_at_point(PagePoint point, const HitTest
 
 bool HitTesting::does_segment_hit_shape(const ShapeRecord& shape, PagePoint a, PagePoint b, double margin) {
   if (is_point_clipped_away(shape, a) && is_point_clipped_away(shape, b)) return false;
-  const Mat to_local = editor_.get_shape_page_transform(shape.id).inverted();
+  const Affine to_local = editor_.get_shape_page_transform(shape.id).inverted();
   const Vec2 la = vec(to_local.apply(a));
   const Vec2 lb = vec(to_local.apply(b));
   const GeometryPtr g = editor_.get_shape_geometry(shape);

@@ -1,6 +1,7 @@
 #include "editor/editor.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace penvas {
 
@@ -112,6 +113,7 @@ void Editor::register_reactions() {
     cleanup_after_shape_deletions();
     auto parents = std::move(touched_parents_);
     touched_parents_.clear();
+    if (std::exchange(replaying_history_, false)) return;
     for (const auto& parent_id : parents) {
       const ShapeRecord* group = get_shape(parent_id);
       if (group == nullptr || !shape_utils_.of(group->type()).is_group_like(*group)) continue;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shapes/shape_util.hpp"
-#include "editor/transform.hpp"
+#include "geometry/affine.hpp"
 #include "geometry/spaces.hpp"
 #include "geometry/vec2.hpp"
 #include "store/records.hpp"
@@ -17,7 +17,7 @@ struct ResizeShapeOptions {
   std::optional<ShapeRecord> initial_shape;
   // The shape's own geometry bounds at the start.
   std::optional<Box> initial_bounds;
-  std::optional<Mat> initial_page_transform;
+  std::optional<Affine> initial_page_transform;
   ResizeHandle drag_handle = ResizeHandle::bottom_right;
   ResizeMode mode = ResizeMode::scale_shape;
   // The page point that stays put; the centre of the shape's page bounds

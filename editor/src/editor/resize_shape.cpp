@@ -41,14 +41,14 @@ Editor& Editor::resize_shape(const std::string& id, Vec2 scale, const ResizeShap
   const ShapeRecord initial = options.initial_shape.value_or(*current);
   const ShapeUtil& util = shape_utils_.of(initial.type());
   const Box bounds = options.initial_bounds.value_or(get_shape_local_bounds(initial));
-  const Mat page_transform = options.initial_page_transform.value_or(get_shape_page_transform(id));
+  const Affine page_transform = options.initial_page_transform.value_or(get_shape_page_transform(id));
   const double page_rotation = page_transform.rotation();
   const PagePoint initial_page_centre = page_transform.apply(box_centre(bounds));
   const PagePoint origin = options.scale_origin.value_or(initial_page_centre);
   const double axis = options.scale_axis_rotation.value_or(page_rotation);
   const bool aspect_locked = options.is_aspect_ratio_locked.value_or(util.is_aspect_ratio_locked(initial));
-  const Mat parent_inverse =
-      initial.parentId.starts_with("shape:") ? get_shape_page_transform(initial.parentId).inverted() : Mat{};
+  const Affine parent_inverse =
+      initial.parentId.starts_with("shape:") ? get_shape_page_transform(initial.parentId).inverted() : Affine{};
 
   run([&] {
     if (!differ_by_multiple_of(page_rotation, axis, std::numbers::pi / 2)) {
@@ -84,7 +84,7 @@ Editor& Editor::resize_shape(const std::string& id, Vec2 scale, const ResizeShap
         resized = get_shape(id);
       }
       const PagePoint target = scale_page_point(initial_page_centre, origin, scale, axis);
-      const Mat now = get_shape_page_transform(id);
+      const Affine now = get_shape_page_transform(id);
       const PagePoint centre_now = now.apply(box_centre(get_shape_local_bounds(*resized)));
       const PagePoint origin_now = now.apply({0, 0});
       const PagePoint moved = parent_inverse.apply(

@@ -55,7 +55,7 @@ std::optional<RotatedBox> rotated_page_bounds(Editor& editor, const std::vector<
     const ShapeRecord* shape = editor.get_shape(id);
     if (shape == nullptr) continue;
     const Box local = editor.get_shape_local_bounds(*shape);
-    const Mat m = editor.get_shape_page_transform(id);
+    const Affine m = editor.get_shape_page_transform(id);
     for (const PagePoint corner : {PagePoint{local.x, local.y}, PagePoint{local.x + local.w, local.y},
                                    PagePoint{local.x + local.w, local.y + local.h}, PagePoint{local.x, local.y + local.h}}) {
       const PagePoint p = turned(m.apply(corner), -rotation);

@@ -99,15 +99,15 @@ std::vector<std::string> Editor::get_descendant_ids(const std::string& id) const
   return out;
 }
 
-Mat Editor::get_shape_page_transform(std::string_view id) const {
-  Mat result;
+Affine Editor::get_shape_page_transform(std::string_view id) const {
+  Affine result;
   std::vector<const ShapeRecord*> chain;
   for (const ShapeRecord* shape = get_shape(id); shape != nullptr; shape = get_shape(shape->parentId)) {
     chain.push_back(shape);
     if (chain.size() > 1000) break;  // a broken parent cycle must not hang the editor
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    result = result.then(Mat::translate_rotate((*it)->x, (*it)->y, (*it)->rotation));
+    result = result * Affine::placed((*it)->x, (*it)->y, (*it)->rotation);
   }
   return result;
 }
@@ -116,7 +116,7 @@ std::optional<Box> Editor::get_shape_page_bounds(std::string_view id) {
   const ShapeRecord* shape = get_shape(id);
   if (shape == nullptr) return std::nullopt;
   const Box local = get_shape_local_bounds(*shape);
-  const Mat m = get_shape_page_transform(id);
+  const Affine m = get_shape_page_transform(id);
   const PagePoint corners[4] = {m.apply({local.x, local.y}), m.apply({local.x + local.w, local.y}),
                                 m.apply({local.x + local.w, local.y + local.h}), m.apply({local.x, local.y + local.h})};
   double min_x = corners[0].x, max_x = corners[0].x, min_y = corners[0].y, max_y = corners[0].y;
@@ -214,7 +214,7 @@ Editor& Editor::create_shapes(const std::vector<ShapePartial>& partials) {
       shape.rotation = p.rotation.value_or(0);
       const std::string& parent = parents[i].second;
       if (parent != p.parentId.value_or("") && parent.starts_with("shape:") && store_.has(parent)) {
-        const Mat inverse = get_shape_page_transform(parent).inverted();
+        const Affine inverse = get_shape_page_transform(parent).inverted();
         const PagePoint local = inverse.apply({shape.x, shape.y});
         shape.x = local.x;
         shape.y = local.y;
@@ -339,8 +339,8 @@ Editor& Editor::nudge_shapes(const std::vector<std::string>& ids, Vec2 offset) {
   for (const auto& id : ids) {
     const ShapeRecord* shape = get_shape(id);
     if (shape == nullptr || shape->isLocked || has_locked_ancestor(*shape)) continue;
-    const Mat parent = shape->parentId.starts_with("shape:") ? get_shape_page_transform(shape->parentId) : Mat{};
-    const Mat inverse = parent.inverted();
+    const Affine parent = shape->parentId.starts_with("shape:") ? get_shape_page_transform(shape->parentId) : Affine{};
+    const Affine inverse = parent.inverted();
     const PagePoint a = inverse.apply({0, 0});
     const PagePoint b = inverse.apply({offset.x, offset.y});
     ShapePartial partial;
@@ -390,12 +390,12 @@ Editor& Editor::reparent_shapes(const std::vector<std::string>& ids, const std::
           keys = plain_keys_between(std::string_view("a0"), std::nullopt, moving.size());
         }
         const bool to_shape = parent_id.starts_with("shape:");
-        const Mat parent_transform = to_shape ? get_shape_page_transform(parent_id) : Mat{};
-        const Mat parent_inverse = parent_transform.inverted();
+        const Affine parent_transform = to_shape ? get_shape_page_transform(parent_id) : Affine{};
+        const Affine parent_inverse = parent_transform.inverted();
         std::vector<Record> updates;
         for (std::size_t i = 0; i < moving.size(); ++i) {
           ShapeRecord next = *moving[i];
-          const Mat page = get_shape_page_transform(next.id);
+          const Affine page = get_shape_page_transform(next.id);
           const PagePoint local = parent_inverse.apply({page.e, page.f});
           next.x = local.x;
           next.y = local.y;

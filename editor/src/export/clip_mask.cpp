@@ -79,11 +79,11 @@ std::optional<PageBox> masked_page_bounds(const PageBox& page_bounds,
 
 std::string clip_path_data(std::span<const Vec2> mask, const Affine& page_transform,
                            double shape_scale) {
-  const auto to_shape = page_transform.inverted();
-  if (mask.empty() || !to_shape || shape_scale == 0) return {};
+  if (mask.empty() || !page_transform.invertible() || shape_scale == 0) return {};
+  const Affine to_shape = page_transform.inverted();
   Polygon local;
   local.reserve(mask.size());
-  for (const Vec2 p : mask) local.push_back(to_shape->apply(p) * (1 / shape_scale));
+  for (const Vec2 p : mask) local.push_back(to_shape.apply(p) * (1 / shape_scale));
   return polygon_path(local);
 }
 

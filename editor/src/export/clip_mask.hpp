@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "camera/page_box.hpp"
-#include "export/affine.hpp"
+#include "geometry/affine.hpp"
 #include "geometry/vec2.hpp"
 
 namespace penvas {

@@ -5,7 +5,7 @@
 namespace penvas {
 namespace {
 
-Polygon page_outline(const std::vector<Vec2>& local, const Mat& m) {
+Polygon page_outline(const std::vector<Vec2>& local, const Affine& m) {
   Polygon outline;
   for (const Vec2 corner : local) {
     const PagePoint p = m.apply({corner.x, corner.y});

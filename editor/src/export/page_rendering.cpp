@@ -13,13 +13,13 @@ struct Walker {
   Editor& editor;
   std::vector<RenderingShape>& out;
 
-  void children(const std::string& parent_id, double opacity, const Mat& parent,
+  void children(const std::string& parent_id, double opacity, const Affine& parent,
                 const std::optional<std::vector<Vec2>>& clip) {
     for (const auto& [index, id] : editor.shape_index().children_of(parent_id)) {
       const ShapeRecord* shape = editor.get_shape(id);
       if (shape == nullptr) continue;
       const ShapeUtil& util = editor.shape_utils().of(shape->type());
-      const Mat transform = parent.then(Mat::translate_rotate(shape->x, shape->y, shape->rotation));
+      const Affine transform = parent * Affine::placed(shape->x, shape->y, shape->rotation);
       const Box local = editor.get_shape_local_bounds(*shape);
       const PagePoint corners[4] = {transform.apply({local.x, local.y}),
                                     transform.apply({local.x + local.w, local.y}),
@@ -57,7 +57,7 @@ std::vector<RenderingShape> current_page_rendering_shapes(Editor& editor) {
   std::vector<RenderingShape> out;
   out.reserve(editor.get_current_page_shape_ids().size());
   Walker walker{editor, out};
-  walker.children(editor.get_current_page_id(), 1, Mat{}, std::nullopt);
+  walker.children(editor.get_current_page_id(), 1, Affine{}, std::nullopt);
   return out;
 }
 

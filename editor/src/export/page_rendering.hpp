@@ -5,7 +5,7 @@
 // ancestor frames impose. Computed in one walk down the page's tree, so each
 // transform and clip is built once from its parent's.
 
-#include "editor/transform.hpp"
+#include "geometry/affine.hpp"
 #include "geometry/vec2.hpp"
 #include "store/records.hpp"
 
@@ -19,7 +19,7 @@ class Editor;
 struct RenderingShape {
   const ShapeRecord* shape = nullptr;  // valid until the store next changes
   double opacity = 1;                  // own times every ancestor's
-  Mat transform;                       // shape space -> page space
+  Affine transform;                       // shape space -> page space
   Box bounds;                          // page space
   // Page-space polygon the shape is clipped to; empty when clipped away,
   // absent when no ancestor clips.

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "export/affine.hpp"
+#include "geometry/affine.hpp"
 #include "export/clip_mask.hpp"
 #include "export/svg_root.hpp"
 

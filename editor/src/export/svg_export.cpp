@@ -26,8 +26,6 @@ double scale_prop(const ShapeRecord& shape) {
       shape.props);
 }
 
-Affine affine_of(const Mat& m) { return {m.a, m.b, m.c, m.d, m.e, m.f}; }
-
 // Collects what the shapes drew, keeping the first of repeated definitions
 // and font faces.
 class Drawing {
@@ -115,7 +113,7 @@ std::optional<SvgExport> export_svg(Editor& editor, std::vector<std::string> ids
       continue;
     }
     if (!svg) continue;
-    const Affine transform = affine_of(editor.get_shape_page_transform(shape->id));
+    const Affine transform = editor.get_shape_page_transform(shape->id);
     const double scale = scale_prop(*shape);
     if (svg->background) {
       drawing.fragments.push_back({shape->id, entry.background_index, std::move(*svg->background),

@@ -289,5 +289,33 @@ TEST_F(ShapeOps, SelectionDropsShapesWhoseAncestorIsSelected) {
   EXPECT_EQ(editor.get_shape("shape:in2")->parentId, "page:page");
 }
 
+TEST_F(ShapeOps, UndoAndRedoGiveBackAGroupThatWasMadeEmpty) {
+  ShapePartial group;
+  group.id = "shape:g";
+  group.type = "group";
+  editor.mark_history_stopping_point();
+  editor.create_shape(group);
+  editor.mark_history_stopping_point();
+  ShapePartial first = geo("shape:a");
+  first.parentId = "shape:g";
+  ShapePartial second = geo("shape:b", 50);
+  second.parentId = "shape:g";
+  editor.create_shapes({first, second});
+  const std::string filled = editor.snapshots().get()["document"].dump();
+
+  editor.undo();
+  EXPECT_TRUE(has("shape:g")) << "the step before the children had the group, empty";
+  EXPECT_FALSE(has("shape:a"));
+  editor.redo();
+  EXPECT_EQ(editor.snapshots().get()["document"].dump(), filled);
+  editor.undo().undo();
+  EXPECT_FALSE(has("shape:g"));
+  editor.redo().redo();
+  EXPECT_EQ(editor.snapshots().get()["document"].dump(), filled);
+
+  editor.delete_shape("shape:a");
+  EXPECT_FALSE(has("shape:g")) << "outside a replay a group left with one child still dissolves";
+}
+
 }  // namespace
 }  // namespace penvas

@@ -63,7 +63,7 @@ std::optional<BindingRecord> ArrowBindings::binding(const std::string& arrow_id,
 
 GeometryPtr ArrowBindings::geometry(const ShapeRecord& shape) { return editor_.get_shape_geometry(shape); }
 
-Mat ArrowBindings::page_transform(std::string_view shape_id) const { return editor_.get_shape_page_transform(shape_id); }
+Affine ArrowBindings::page_transform(std::string_view shape_id) const { return editor_.get_shape_page_transform(shape_id); }
 
 Vec2 ArrowBindings::to_page(std::string_view shape_id, Vec2 local) const {
   return vec(editor_.get_shape_page_transform(shape_id).apply({local.x, local.y}));

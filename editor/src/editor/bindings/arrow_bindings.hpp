@@ -23,7 +23,7 @@ class ArrowBindings final : public ArrowWorld {
   [[nodiscard]] std::optional<BindingRecord> binding(const std::string& arrow_id,
                                                      std::string_view terminal) const override;
   [[nodiscard]] GeometryPtr geometry(const ShapeRecord& shape) override;
-  [[nodiscard]] Mat page_transform(std::string_view shape_id) const override;
+  [[nodiscard]] Affine page_transform(std::string_view shape_id) const override;
   [[nodiscard]] Vec2 to_page(std::string_view shape_id, Vec2 local) const override;
   [[nodiscard]] Vec2 from_page(std::string_view shape_id, Vec2 page) const override;
   [[nodiscard]] double page_rotation(std::string_view shape_id) const override;

@@ -50,7 +50,7 @@ std::optional<Content> get_content_from_current_page(Editor& editor, const std::
     if (!copied.contains(shape->id)) continue;
     ShapeRecord record = *shape;
     if (!copied.contains(shape->parentId)) {
-      const Mat transform = editor.get_shape_page_transform(shape->id);
+      const Affine transform = editor.get_shape_page_transform(shape->id);
       record.x = transform.e;
       record.y = transform.f;
       record.rotation = transform.rotation();

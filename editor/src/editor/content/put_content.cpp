@@ -35,7 +35,7 @@ void centre_on(Editor& editor, const std::vector<std::string>& roots, PagePoint 
   for (const auto& id : roots) {
     const ShapeRecord* shape = editor.get_shape(id);
     if (shape == nullptr) continue;
-    const Mat inverse = editor.get_shape_page_transform(shape->parentId).inverted();
+    const Affine inverse = editor.get_shape_page_transform(shape->parentId).inverted();
     const PagePoint a = inverse.apply({0, 0});
     const PagePoint b = inverse.apply({dx, dy});
     ShapePartial move;

@@ -20,7 +20,7 @@ std::vector<Vec2> outline_of(const Geometry2d& geometry, bool& closed) {
 }
 
 // `arrow_page` is the arrow's page transform and `page_arrow` its inverse.
-ArrowEnd resolve_end(ArrowWorld& world, const ShapeRecord& arrow, const Mat& arrow_page, const Mat& page_arrow,
+ArrowEnd resolve_end(ArrowWorld& world, const ShapeRecord& arrow, const Affine& arrow_page, const Affine& page_arrow,
                      std::string_view terminal, const std::optional<BindingRecord>& binding,
                      const std::optional<BindingRecord>& other) {
   const ArrowProps& props = arrow_props(arrow);
@@ -42,7 +42,7 @@ ArrowEnd resolve_end(ArrowWorld& world, const ShapeRecord& arrow, const Mat& arr
   }
   const Rect2d local = geometry->bounds();
   // The target's transform is read once: an outline has many points.
-  const Mat target_page = world.page_transform(target->id);
+  const Affine target_page = world.page_transform(target->id);
   auto to_arrow = [&](Vec2 p) {
     const PagePoint q = page_arrow.apply(target_page.apply({p.x, p.y}));
     return Vec2{q.x, q.y};
@@ -72,8 +72,8 @@ ArrowEnds resolve_arrow_ends(ArrowWorld& world, const ShapeRecord& arrow) {
   const auto start = world.binding(arrow.id, "start");
   const auto end = world.binding(arrow.id, "end");
   // Unbound ends read no transforms.
-  const Mat arrow_page = start || end ? world.page_transform(arrow.id) : Mat{};
-  const Mat page_arrow = arrow_page.inverted();
+  const Affine arrow_page = start || end ? world.page_transform(arrow.id) : Affine{};
+  const Affine page_arrow = arrow_page.inverted();
   return {resolve_end(world, arrow, arrow_page, page_arrow, "start", start, end),
           resolve_end(world, arrow, arrow_page, page_arrow, "end", end, start)};
 }

@@ -6,7 +6,7 @@
 // the arrow's own code never reaches into the editor.
 
 #include "geometry/geometry2d.hpp"
-#include "geometry/mat.hpp"
+#include "geometry/affine.hpp"
 #include "penvas/host.hpp"
 #include "store/records.hpp"
 
@@ -60,7 +60,7 @@ class ArrowWorld {
   [[nodiscard]] virtual GeometryPtr geometry(const ShapeRecord& shape) = 0;
   // Shape space to page space; for many points of one shape, once rather
   // than per point.
-  [[nodiscard]] virtual Mat page_transform(std::string_view shape_id) const = 0;
+  [[nodiscard]] virtual Affine page_transform(std::string_view shape_id) const = 0;
   [[nodiscard]] virtual Vec2 to_page(std::string_view shape_id, Vec2 local) const = 0;
   [[nodiscard]] virtual Vec2 from_page(std::string_view shape_id, Vec2 page) const = 0;
   // The shape's rotation on the page.

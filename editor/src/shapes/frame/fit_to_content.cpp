@@ -1,7 +1,7 @@
 #include "shapes/frame/fit_to_content.hpp"
 
 #include "shapes/shape_context.hpp"
-#include "geometry/mat.hpp"
+#include "geometry/affine.hpp"
 #include "shapes/resize_box.hpp"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ void fit_frame_to_content(ShapeContext& editor, const std::string& frame_id, Fra
     const ShapeRecord* child = editor.get_shape(id);
     if (child == nullptr) continue;
     const Box local = editor.get_shape_local_bounds(*child);
-    const Mat m = Mat::translate_rotate(child->x, child->y, child->rotation);
+    const Affine m = Affine::placed(child->x, child->y, child->rotation);
     for (const PagePoint corner : {PagePoint{local.x, local.y}, PagePoint{local.x + local.w, local.y},
                                    PagePoint{local.x + local.w, local.y + local.h}, PagePoint{local.x, local.y + local.h}}) {
       const PagePoint p = m.apply(corner);

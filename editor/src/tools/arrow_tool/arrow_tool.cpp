@@ -6,6 +6,7 @@
 #include "shapes/arrow/arrow_binding_util.hpp"
 #include "input/input_state.hpp"
 #include "tools/select_tool/dragging_handle.hpp"
+#include "tools/tool_state.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -33,132 +34,147 @@ const ShapeRecord* target_under_pointer(Editor& editor) {
 
 }  // namespace
 
+void ArrowTool::on_exit(const TransitionInfo&, std::string_view) { arrow_world(editor_).set_hint(std::nullopt); }
+
+namespace {
+
+// --- idle ------------------------------------------------------------------------
+
+class ArrowIdle : public ToolState {
+ public:
+  explicit ArrowIdle(Editor& editor) : ToolState("idle", editor, {.cancel = Ending::to_select_tool}) {}
+
+ protected:
+  void on_enter(const TransitionInfo&, std::string_view) override {
+    editor_.set_cursor("cross");
+    target_.reset();
+    precise_ = false;
+    track_target();
+  }
+  void on_exit(const TransitionInfo&, std::string_view) override { arrow_world(editor_).set_hint(std::nullopt); }
+  void on_pointer_move(const PointerEvent&) override { track_target(); }
+  void on_tick(const TickEvent&) override {
+    if (target_ && !precise_) track_target();
+  }
+  void on_key_down(const KeyEvent&) override { track_target(); }
+  void on_key_up(const KeyEvent& event) override {
+    track_target();
+    if (event.key != "Enter") return;
+    const auto& selected = editor_.get_selected_shape_ids();
+    if (selected.size() != 1) return;
+    const ShapeRecord* only = editor_.get_shape(selected.front());
+    if (only != nullptr && editor_.can_edit_shape(*only)) editor_.set_editing_shape(only->id);
+  }
+  void on_pointer_down(const PointerEvent& event) override {
+    track_target();
+    parent()->transition("pointing", TransitionInfo{event, {}, precise_});
+  }
+
+ private:
+  void track_target() {
+    const ShapeRecord* target = target_under_pointer(editor_);
+    const double now = editor_.host().now_ms();
+    if (target == nullptr) {
+      if (target_) arrow_world(editor_).set_hint(std::nullopt);
+      target_.reset();
+      precise_ = false;
+      return;
+    }
+    if (!target_ || *target_ != target->id) {
+      target_ = target->id;
+      target_since_ms_ = now;
+      precise_ = false;
+      ArrowWorld& world = arrow_world(editor_);
+      world.set_hint(hover_hint(world, *target, next_arrow_is_elbow(editor_)));
+      return;
+    }
+    if (now - target_since_ms_ >= kHoverPreciseMs) precise_ = true;
+  }
+  std::optional<std::string> target_;
+  double target_since_ms_ = 0;
+  bool precise_ = false;
+};
+
+// --- pointing ----------------------------------------------------------------------
+
+class ArrowPointing : public ToolState {
+ public:
+  // Only a drag hands the arrow on to the select tool; a press that ends any
+  // other way leaves no arrow.
+  explicit ArrowPointing(Editor& editor)
+      : ToolState("pointing", editor,
+                  {.cancel = Ending::roll_back, .complete = Ending::roll_back, .interrupt = Ending::roll_back}) {}
+
+ protected:
+  void on_enter(const TransitionInfo& info, std::string_view) override {
+    const auto* precise = std::any_cast<bool>(&info.details);
+    precise_ = precise != nullptr && *precise;
+    arrow_id_.clear();
+    entered_ms_ = editor_.host().now_ms();
+    const std::string id = editor_.create_id("shape");
+    mark_ = editor_.mark_history_stopping_point("creating_arrow:" + id);
+    arrow_id_ = id;
+    if (target_under_pointer(editor_) == nullptr) create_arrow();
+  }
+  void on_exit(const TransitionInfo&, std::string_view) override { arrow_world(editor_).set_hint(std::nullopt); }
+  void on_pointer_move(const PointerEvent& event) override {
+    if (!editor_.inputs().is_dragging) return;
+    create_arrow();
+    if (editor_.get_shape(arrow_id_) == nullptr) {
+      roll_back();
+      return;
+    }
+    ShapeHandleGrab grab{arrow_id_, "end", true, mark_, precise_now()};
+    editor_.set_current_tool("select.dragging_handle", TransitionInfo{event, std::string("arrow"), grab});
+  }
+  void on_pointer_up(const PointerEvent&) override { roll_back(); }
+
+ private:
+  void create_arrow() {
+    if (editor_.get_shape(arrow_id_) != nullptr) return;
+    const InputState& in = editor_.inputs();
+    const auto prefs = editor_.user_preferences().effective();
+    ShapePartial partial;
+    partial.id = arrow_id_;
+    partial.type = "arrow";
+    partial.x = in.origin_page_point.x;
+    partial.y = in.origin_page_point.y;
+    partial.props = Json{{"scale", prefs.is_dynamic_size_mode ? 1 / editor_.camera().zoom_level() : 1.0},
+                         {"start", {{"x", 0}, {"y", 0}}},
+                         {"end", {{"x", 0}, {"y", 0}}}};
+    editor_.create_shape(partial);
+    const ShapeRecord* arrow = editor_.get_shape(arrow_id_);
+    if (arrow == nullptr) return;
+    const ShapeUtil& util = editor_.shape_utils().of("arrow");
+    const auto handles = util.get_handles(editor_, *arrow);
+    const auto start = std::find_if(handles.begin(), handles.end(), [](const ShapeHandle& h) { return h.id == "start"; });
+    if (start == handles.end()) throw std::logic_error("expected handles for arrow");
+    ShapeHandle moved = *start;
+    moved.point = {0, 0};
+    if (auto bound = util.on_handle_drag(editor_, *arrow, HandleDrag{moved, *arrow, precise_now()})) {
+      editor_.update_shapes({ShapePartial::from_record(*bound)});
+    }
+    editor_.select({arrow_id_});
+  }
+  void roll_back() override {
+    editor_.bail_to_mark(mark_);
+    if (is_active()) parent()->transition("idle");
+  }
+  [[nodiscard]] bool precise_now() const {
+    return precise_ || editor_.host().now_ms() - entered_ms_ >= kPointingPreciseMs;
+  }
+  std::string mark_;
+  std::string arrow_id_;
+  bool precise_ = false;
+  double entered_ms_ = 0;
+};
+
+}  // namespace
+
 ArrowTool::ArrowTool(Editor& editor) : StateNode("arrow", StateNodeType::branch, "idle"), editor_(editor) {
   set_shape_type("arrow");
   emplace_child<ArrowIdle>(editor);
   emplace_child<ArrowPointing>(editor);
 }
-
-void ArrowTool::on_exit(const TransitionInfo&, std::string_view) { arrow_world(editor_).set_hint(std::nullopt); }
-
-// --- idle ------------------------------------------------------------------------
-
-void ArrowIdle::on_enter(const TransitionInfo&, std::string_view) {
-  editor_.set_cursor("cross");
-  target_.reset();
-  precise_ = false;
-  track_target();
-}
-
-void ArrowIdle::on_exit(const TransitionInfo&, std::string_view) { arrow_world(editor_).set_hint(std::nullopt); }
-
-void ArrowIdle::track_target() {
-  const ShapeRecord* target = target_under_pointer(editor_);
-  const double now = editor_.host().now_ms();
-  if (target == nullptr) {
-    if (target_) arrow_world(editor_).set_hint(std::nullopt);
-    target_.reset();
-    precise_ = false;
-    return;
-  }
-  if (!target_ || *target_ != target->id) {
-    target_ = target->id;
-    target_since_ms_ = now;
-    precise_ = false;
-    ArrowWorld& world = arrow_world(editor_);
-    world.set_hint(hover_hint(world, *target, next_arrow_is_elbow(editor_)));
-    return;
-  }
-  if (now - target_since_ms_ >= kHoverPreciseMs) precise_ = true;
-}
-
-void ArrowIdle::on_pointer_move(const PointerEvent&) { track_target(); }
-void ArrowIdle::on_tick(const TickEvent&) {
-  if (target_ && !precise_) track_target();
-}
-void ArrowIdle::on_key_down(const KeyEvent&) { track_target(); }
-
-void ArrowIdle::on_key_up(const KeyEvent& event) {
-  track_target();
-  if (event.key != "Enter") return;
-  const auto& selected = editor_.get_selected_shape_ids();
-  if (selected.size() != 1) return;
-  const ShapeRecord* only = editor_.get_shape(selected.front());
-  if (only != nullptr && editor_.can_edit_shape(*only)) editor_.set_editing_shape(only->id);
-}
-
-void ArrowIdle::on_pointer_down(const PointerEvent& event) {
-  track_target();
-  parent()->transition("pointing", TransitionInfo{event, {}, precise_});
-}
-
-void ArrowIdle::on_cancel() { editor_.set_current_tool("select"); }
-
-// --- pointing ----------------------------------------------------------------------
-
-void ArrowPointing::on_enter(const TransitionInfo& info, std::string_view) {
-  const auto* precise = std::any_cast<bool>(&info.details);
-  precise_ = precise != nullptr && *precise;
-  arrow_id_.clear();
-  entered_ms_ = editor_.host().now_ms();
-  const std::string id = editor_.create_id("shape");
-  mark_ = editor_.mark_history_stopping_point("creating_arrow:" + id);
-  arrow_id_ = id;
-  if (target_under_pointer(editor_) == nullptr) create_arrow();
-}
-
-void ArrowPointing::on_exit(const TransitionInfo&, std::string_view) { arrow_world(editor_).set_hint(std::nullopt); }
-
-bool ArrowPointing::precise_now() const {
-  return precise_ || editor_.host().now_ms() - entered_ms_ >= kPointingPreciseMs;
-}
-
-void ArrowPointing::create_arrow() {
-  if (editor_.get_shape(arrow_id_) != nullptr) return;
-  const InputState& in = editor_.inputs();
-  const auto prefs = editor_.user_preferences().effective();
-  ShapePartial partial;
-  partial.id = arrow_id_;
-  partial.type = "arrow";
-  partial.x = in.origin_page_point.x;
-  partial.y = in.origin_page_point.y;
-  partial.props = Json{{"scale", prefs.is_dynamic_size_mode ? 1 / editor_.camera().zoom_level() : 1.0},
-                       {"start", {{"x", 0}, {"y", 0}}},
-                       {"end", {{"x", 0}, {"y", 0}}}};
-  editor_.create_shape(partial);
-  const ShapeRecord* arrow = editor_.get_shape(arrow_id_);
-  if (arrow == nullptr) return;
-  const ShapeUtil& util = editor_.shape_utils().of("arrow");
-  const auto handles = util.get_handles(editor_, *arrow);
-  const auto start = std::find_if(handles.begin(), handles.end(), [](const ShapeHandle& h) { return h.id == "start"; });
-  if (start == handles.end()) throw std::logic_error("expected handles for arrow");
-  ShapeHandle moved = *start;
-  moved.point = {0, 0};
-  if (auto bound = util.on_handle_drag(editor_, *arrow, HandleDrag{moved, *arrow, precise_now()})) {
-    editor_.update_shapes({ShapePartial::from_record(*bound)});
-  }
-  editor_.select({arrow_id_});
-}
-
-void ArrowPointing::on_pointer_move(const PointerEvent& event) {
-  if (!editor_.inputs().is_dragging) return;
-  create_arrow();
-  if (editor_.get_shape(arrow_id_) == nullptr) {
-    give_up();
-    return;
-  }
-  ShapeHandleGrab grab{arrow_id_, "end", true, mark_, precise_now()};
-  editor_.set_current_tool("select.dragging_handle", TransitionInfo{event, std::string("arrow"), grab});
-}
-
-void ArrowPointing::give_up() {
-  editor_.bail_to_mark(mark_);
-  if (is_active()) parent()->transition("idle");
-}
-
-void ArrowPointing::on_pointer_up(const PointerEvent&) { give_up(); }
-void ArrowPointing::on_cancel() { give_up(); }
-void ArrowPointing::on_complete() { give_up(); }
-void ArrowPointing::on_interrupt() { give_up(); }
 
 }  // namespace penvas

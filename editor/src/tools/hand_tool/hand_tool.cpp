@@ -7,17 +7,12 @@
 #include "editor/page_content_bounds.hpp"
 #include "input/input_state.hpp"
 #include "input/points.hpp"
+#include "tools/tool_state.hpp"
 
 #include <algorithm>
 #include <optional>
 
 namespace penvas {
-
-HandTool::HandTool(Editor& editor) : StateNode("hand", StateNodeType::branch, "idle"), editor_(editor) {
-  set_lockable(false);
-  emplace_child<HandIdle>(editor);
-  emplace_child<HandDragging>(editor);
-}
 
 namespace {
 
@@ -35,7 +30,6 @@ CameraMoveOptions zoom_animation() {
 ViewportPoint pointer_in_viewport(Editor& editor) {
   return screen_to_viewport(editor.inputs().current_screen_point, editor.camera().viewport_screen_bounds());
 }
-
 
 }  // namespace
 
@@ -56,29 +50,43 @@ void HandTool::on_quadruple_click(const ClickEvent& event) {
   }
 }
 
-void HandIdle::on_enter(const TransitionInfo&, std::string_view) { editor_.set_cursor("grab"); }
+namespace {
 
-void HandIdle::on_pointer_down(const PointerEvent& event) {
-  editor_.camera().stop_camera_animation();
-  parent()->transition("dragging", TransitionInfo{event, {}, {}});
+class HandIdle : public ToolState {
+ public:
+  explicit HandIdle(Editor& editor) : ToolState("idle", editor, {.cancel = Ending::to_select_tool}) {}
+
+ protected:
+  void on_enter(const TransitionInfo&, std::string_view) override { editor_.set_cursor("grab"); }
+  void on_pointer_down(const PointerEvent& event) override {
+    editor_.camera().stop_camera_animation();
+    parent()->transition("dragging", TransitionInfo{event, {}, {}});
+  }
+};
+
+class HandDragging : public ToolState {
+ public:
+  explicit HandDragging(Editor& editor)
+      : ToolState("dragging", editor, {.cancel = Ending::to_idle, .interrupt = Ending::to_idle}) {}
+
+ protected:
+  void on_enter(const TransitionInfo&, std::string_view) override { editor_.set_cursor("grabbing"); }
+  void on_pointer_move(const PointerEvent&) override {
+    const InputState& inputs = editor_.inputs();
+    editor_.camera().pan_by_screen_delta(inputs.current_screen_point - inputs.previous_screen_point);
+  }
+  void on_pointer_up(const PointerEvent&) override {
+    editor_.camera().slide_camera(slide_after_pan(editor_.inputs().pointer_velocity));
+    parent()->transition("idle");
+  }
+};
+
+}  // namespace
+
+HandTool::HandTool(Editor& editor) : StateNode("hand", StateNodeType::branch, "idle"), editor_(editor) {
+  set_lockable(false);
+  emplace_child<HandIdle>(editor);
+  emplace_child<HandDragging>(editor);
 }
-
-void HandIdle::on_cancel() { editor_.set_current_tool("select"); }
-
-void HandDragging::on_enter(const TransitionInfo&, std::string_view) { editor_.set_cursor("grabbing"); }
-
-void HandDragging::on_pointer_move(const PointerEvent&) {
-  const InputState& inputs = editor_.inputs();
-  editor_.camera().pan_by_screen_delta(inputs.current_screen_point - inputs.previous_screen_point);
-}
-
-void HandDragging::on_pointer_up(const PointerEvent&) {
-  editor_.camera().slide_camera(slide_after_pan(editor_.inputs().pointer_velocity));
-  parent()->transition("idle");
-}
-
-void HandDragging::on_cancel() { parent()->transition("idle"); }
-
-void HandDragging::on_interrupt() { parent()->transition("idle"); }
 
 }  // namespace penvas

@@ -23,32 +23,4 @@ class HandTool : public StateNode {
   Editor& editor_;
 };
 
-class HandIdle : public StateNode {
- public:
-  explicit HandIdle(Editor& editor) : StateNode("idle", StateNodeType::leaf), editor_(editor) {}
-
- protected:
-  void on_enter(const TransitionInfo& info, std::string_view from) override;
-  void on_pointer_down(const PointerEvent& event) override;
-  void on_cancel() override;
-
- private:
-  Editor& editor_;
-};
-
-class HandDragging : public StateNode {
- public:
-  explicit HandDragging(Editor& editor) : StateNode("dragging", StateNodeType::leaf), editor_(editor) {}
-
- protected:
-  void on_enter(const TransitionInfo& info, std::string_view from) override;
-  void on_pointer_move(const PointerEvent& event) override;
-  void on_pointer_up(const PointerEvent& event) override;
-  void on_cancel() override;
-  void on_interrupt() override;
-
- private:
-  Editor& editor_;
-};
-
 }  // namespace penvas

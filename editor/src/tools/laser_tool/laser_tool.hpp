@@ -34,37 +34,4 @@ class LaserTool : public StateNode {
   std::string session_;
 };
 
-class LaserIdle : public StateNode {
- public:
-  explicit LaserIdle(Editor& editor) : StateNode("idle", StateNodeType::leaf), editor_(editor) {}
-
- protected:
-  void on_enter(const TransitionInfo& info, std::string_view from) override;
-  void on_pointer_down(const PointerEvent& event) override;
-  void on_cancel() override;
-
- private:
-  Editor& editor_;
-};
-
-class Lasering : public StateNode {
- public:
-  explicit Lasering(Editor& editor) : StateNode("lasering", StateNodeType::leaf), editor_(editor) {}
-
- protected:
-  void on_enter(const TransitionInfo& info, std::string_view from) override;
-  void on_pointer_move(const PointerEvent& event) override;
-  void on_tick(const TickEvent& event) override;
-  void on_pointer_up(const PointerEvent& event) override;
-  void on_cancel() override;
-  void on_complete() override;
-  void on_interrupt() override;
-
- private:
-  [[nodiscard]] LaserTool& tool() { return static_cast<LaserTool&>(*parent()); }
-  void start_trail();
-  Editor& editor_;
-  std::string scribble_id_;
-};
-
 }  // namespace penvas

@@ -5,6 +5,7 @@
 #include "editor/editor.hpp"
 #include "input/input_state.hpp"
 #include "tools/select_tool/select_tool.hpp"
+#include "tools/tool_state.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -38,7 +39,7 @@ std::optional<ShapeHandleGrab> shape_handle_at(Editor& editor, PagePoint point) 
   if (shape == nullptr || shape->isLocked || editor.has_locked_ancestor(*shape)) return std::nullopt;
   const auto handles = editor.shape_utils().of(shape->type()).get_handles(editor, *shape);
   if (handles.empty()) return std::nullopt;
-  const Mat page = editor.get_shape_page_transform(shape->id);
+  const Affine page = editor.get_shape_page_transform(shape->id);
   const double reach = kHandleRadiusPx / editor.camera().zoom_level();
   std::optional<ShapeHandleGrab> best;
   double best_d = reach;
@@ -58,167 +59,191 @@ std::optional<ShapeHandleGrab> shape_handle_at(Editor& editor, PagePoint point) 
 
 // --- pointing a handle ------------------------------------------------------------
 
-void SelectPointingShapeHandle::on_enter(const TransitionInfo& info, std::string_view) {
-  if (const auto* grab = std::any_cast<ShapeHandleGrab>(&info.details)) grab_ = *grab;
-  editor_.set_cursor("grabbing");
-  // Pressing a bound end already shows what it is attached to.
-  if (grab_.handle_id == "start" || grab_.handle_id == "end") {
-    ArrowWorld& world = arrow_world(editor_);
-    if (const auto binding = world.binding(grab_.shape_id, grab_.handle_id)) world.set_hint(ArrowHint{binding->toId});
+namespace {
+
+// Pressed on a shape's handle: a drag starts dragging it, a release selects
+// nothing new and goes back to idle.
+class SelectPointingShapeHandle : public ToolState {
+ public:
+  explicit SelectPointingShapeHandle(Editor& editor)
+      : ToolState("pointing_shape_handle", editor, kBackToIdle) {}
+
+ protected:
+  void on_enter(const TransitionInfo& info, std::string_view) override {
+    if (const auto* grab = std::any_cast<ShapeHandleGrab>(&info.details)) grab_ = *grab;
+    editor_.set_cursor("grabbing");
+    // Pressing a bound end already shows what it is attached to.
+    if (grab_.handle_id == "start" || grab_.handle_id == "end") {
+      ArrowWorld& world = arrow_world(editor_);
+      if (const auto binding = world.binding(grab_.shape_id, grab_.handle_id)) world.set_hint(ArrowHint{binding->toId});
+    }
   }
-}
-
-void SelectPointingShapeHandle::on_exit(const TransitionInfo&, std::string_view) {
-  arrow_world(editor_).set_hint(std::nullopt);
-}
-
-void SelectPointingShapeHandle::start(const PointerEvent& event) {
-  if (editor_.is_readonly()) {
-    parent()->transition("idle");
-    return;
+  void on_exit(const TransitionInfo&, std::string_view) override {
+    arrow_world(editor_).set_hint(std::nullopt);
   }
-  parent()->transition("dragging_handle", TransitionInfo{event, {}, grab_});
-}
+  void on_pointer_move(const PointerEvent& event) override {
+    if (editor_.inputs().is_dragging) start(event);
+  }
+  void on_long_press(const PointerEvent& event) override { start(event); }
+  void on_pointer_up(const PointerEvent&) override { parent()->transition("idle"); }
 
-void SelectPointingShapeHandle::on_pointer_move(const PointerEvent& event) {
-  if (editor_.inputs().is_dragging) start(event);
-}
-void SelectPointingShapeHandle::on_long_press(const PointerEvent& event) { start(event); }
-void SelectPointingShapeHandle::on_pointer_up(const PointerEvent&) { parent()->transition("idle"); }
-void SelectPointingShapeHandle::on_cancel() { parent()->transition("idle"); }
-void SelectPointingShapeHandle::on_complete() { parent()->transition("idle"); }
-void SelectPointingShapeHandle::on_interrupt() { parent()->transition("idle"); }
+ private:
+  void start(const PointerEvent& event) {
+    if (editor_.is_readonly()) {
+      parent()->transition("idle");
+      return;
+    }
+    parent()->transition("dragging_handle", TransitionInfo{event, {}, grab_});
+  }
+  ShapeHandleGrab grab_;
+};
 
 // --- dragging a handle ------------------------------------------------------------
 
-void SelectDraggingHandle::on_enter(const TransitionInfo& info, std::string_view) {
-  grab_ = {};
-  initial_.reset();
-  target_.reset();
-  end_ = info.on_interaction_end;
-  if (const auto* grab = std::any_cast<ShapeHandleGrab>(&info.details)) grab_ = *grab;
-  const ShapeRecord* shape = editor_.get_shape(grab_.shape_id);
-  const auto handle = shape != nullptr ? find_handle(editor_, *shape, grab_.handle_id) : std::nullopt;
-  if (shape == nullptr || !handle) {
-    end_transform_interaction(editor_, *parent(), end_);
-    return;
+class SelectDraggingHandle : public ToolState {
+ public:
+  explicit SelectDraggingHandle(Editor& editor)
+      : ToolState("dragging_handle", editor,
+                  {.cancel = Ending::roll_back, .complete = Ending::finish, .interrupt = Ending::finish}) {}
+
+ protected:
+  void on_enter(const TransitionInfo& info, std::string_view) override {
+    grab_ = {};
+    initial_.reset();
+    target_.reset();
+    end_ = info.on_interaction_end;
+    if (const auto* grab = std::any_cast<ShapeHandleGrab>(&info.details)) grab_ = *grab;
+    const ShapeRecord* shape = editor_.get_shape(grab_.shape_id);
+    const auto handle = shape != nullptr ? find_handle(editor_, *shape, grab_.handle_id) : std::nullopt;
+    if (shape == nullptr || !handle) {
+      end_transform_interaction(editor_, *parent(), end_);
+      return;
+    }
+    if (!grab_.creating) grab_.mark = editor_.mark_history_stopping_point("dragging handle");
+    editor_.set_cursor(grab_.creating ? "cross" : "grabbing");
+    const ShapeUtil& util = editor_.shape_utils().of(shape->type());
+    if (auto started = util.on_handle_drag_start(editor_, *shape)) {
+      editor_.update_shapes({ShapePartial::from_record(*started)});
+      shape = editor_.get_shape(grab_.shape_id);
+    }
+    initial_ = *shape;
+    handle_ = *handle;
+    if (grab_.creating) handle_.point = arrow_world(editor_).from_page(shape->id, vec(editor_.inputs().origin_page_point));
+    // Shift turns the handle about the shape's other end.
+    other_end_ = {};
+    for (const ShapeHandle& other : util.get_handles(editor_, *shape)) {
+      if (other.id != handle_.id && other.kind == ShapeHandle::Kind::vertex && other.id != "middle") other_end_ = other.point;
+    }
+    precise_ = grab_.is_precise || editor_.inputs().alt_key;
+    if (handle_.can_bind) {
+      const auto binding = arrow_world(editor_).binding(shape->id, handle_.id);
+      if (binding) {
+        precise_ = precise_ || binding->props.isPrecise;
+        target_ = binding->toId;
+      }
+    }
+    target_since_ms_ = editor_.host().now_ms();
+    update();
   }
-  if (!grab_.creating) grab_.mark = editor_.mark_history_stopping_point("dragging handle");
-  editor_.set_cursor(grab_.creating ? "cross" : "grabbing");
-  const ShapeUtil& util = editor_.shape_utils().of(shape->type());
-  if (auto started = util.on_handle_drag_start(editor_, *shape)) {
-    editor_.update_shapes({ShapePartial::from_record(*started)});
-    shape = editor_.get_shape(grab_.shape_id);
+  void on_exit(const TransitionInfo&, std::string_view) override {
+    arrow_world(editor_).set_hint(std::nullopt);
   }
-  initial_ = *shape;
-  handle_ = *handle;
-  if (grab_.creating) handle_.point = arrow_world(editor_).from_page(shape->id, vec(editor_.inputs().origin_page_point));
-  // Shift turns the handle about the shape's other end.
-  other_end_ = {};
-  for (const ShapeHandle& other : util.get_handles(editor_, *shape)) {
-    if (other.id != handle_.id && other.kind == ShapeHandle::Kind::vertex && other.id != "middle") other_end_ = other.point;
-  }
-  precise_ = grab_.is_precise || editor_.inputs().alt_key;
-  if (handle_.can_bind) {
-    const auto binding = arrow_world(editor_).binding(shape->id, handle_.id);
-    if (binding) {
-      precise_ = precise_ || binding->props.isPrecise;
-      target_ = binding->toId;
+  void on_tick(const TickEvent&) override {
+    // The precise timer runs while the pointer rests.
+    if (!precise_ && target_) {
+      const bool was = precise_;
+      track_precision();
+      if (precise_ != was) update();
     }
   }
-  target_since_ms_ = editor_.host().now_ms();
-  update();
-}
+  void on_pointer_move(const PointerEvent&) override { update(); }
+  void on_key_down(const KeyEvent& event) override {
+    if (event.key == "Shift" || event.key == "Alt" || event.key == "Control" || event.key == "Meta") update();
+  }
+  void on_key_up(const KeyEvent& event) override {
+    if (event.key == "Shift" || event.key == "Alt" || event.key == "Control" || event.key == "Meta") update();
+  }
+  void on_pointer_up(const PointerEvent&) override { finish(); }
 
-void SelectDraggingHandle::on_exit(const TransitionInfo&, std::string_view) {
-  arrow_world(editor_).set_hint(std::nullopt);
-}
-
-void SelectDraggingHandle::track_precision() {
-  if (!initial_ || !handle_.can_bind) return;
-  const InputState& in = editor_.inputs();
-  ArrowWorld& world = arrow_world(editor_);
-  const ShapeRecord* shape = editor_.get_shape(grab_.shape_id);
-  if (shape == nullptr) return;
-  const auto* arrow = std::get_if<ArrowProps>(&shape->props);
-  const bool elbow = arrow != nullptr && arrow->kind == "elbow";
-  const ShapeRecord* target = in.accel_key() ? nullptr : world.target_at(vec(in.current_page_point), *shape, elbow);
-  const double now = editor_.host().now_ms();
-  if (target == nullptr) {
-    target_.reset();
-    precise_ = false;
-    return;
-  }
-  if (!target_ || *target_ != target->id) {
-    target_ = target->id;
-    target_since_ms_ = now;
-    const double speed = std::hypot(in.pointer_velocity.x, in.pointer_velocity.y);
-    precise_ = speed < kSlowPointer || in.alt_key;
-    return;
-  }
-  if (in.alt_key || now - target_since_ms_ >= kPointingPreciseMs) precise_ = true;
-}
-
-void SelectDraggingHandle::update() {
-  if (!initial_) return;
-  const ShapeRecord* shape = editor_.get_shape(grab_.shape_id);
-  if (shape == nullptr) {
-    roll_back();
-    return;
-  }
-  track_precision();
-  const InputState& in = editor_.inputs();
-  ArrowWorld& world = arrow_world(editor_);
-  // The pointer's movement, turned into the shape's space.
-  const Vec2 origin_local = world.from_page(shape->id, vec(in.origin_page_point));
-  const Vec2 now_local = world.from_page(shape->id, vec(in.current_page_point));
-  ShapeHandle moved = handle_;
-  moved.point = handle_.point + (now_local - origin_local);
-  if (in.shift_key && handle_.id != "middle") {
-    const Vec2 d = moved.point - other_end_;
-    const double step = std::numbers::pi / 12;
-    const double angle = std::round(std::atan2(d.y, d.x) / step) * step;
-    moved.point = other_end_ + Vec2{std::cos(angle), std::sin(angle)} * length(d);
-  }
-  HandleDrag drag{moved, *initial_, precise_};
-  const ShapeUtil& util = editor_.shape_utils().of(shape->type());
-  if (auto changed = util.on_handle_drag(editor_, *shape, drag)) {
-    editor_.update_shapes({ShapePartial::from_record(*changed)});
-  }
-}
-
-void SelectDraggingHandle::on_tick(const TickEvent&) {
-  // The precise timer runs while the pointer rests.
-  if (!precise_ && target_) {
-    const bool was = precise_;
+ private:
+  void update() {
+    if (!initial_) return;
+    const ShapeRecord* shape = editor_.get_shape(grab_.shape_id);
+    if (shape == nullptr) {
+      roll_back();
+      return;
+    }
     track_precision();
-    if (precise_ != was) update();
+    const InputState& in = editor_.inputs();
+    ArrowWorld& world = arrow_world(editor_);
+    // The pointer's movement, turned into the shape's space.
+    const Vec2 origin_local = world.from_page(shape->id, vec(in.origin_page_point));
+    const Vec2 now_local = world.from_page(shape->id, vec(in.current_page_point));
+    ShapeHandle moved = handle_;
+    moved.point = handle_.point + (now_local - origin_local);
+    if (in.shift_key && handle_.id != "middle") {
+      const Vec2 d = moved.point - other_end_;
+      const double step = std::numbers::pi / 12;
+      const double angle = std::round(std::atan2(d.y, d.x) / step) * step;
+      moved.point = other_end_ + Vec2{std::cos(angle), std::sin(angle)} * length(d);
+    }
+    HandleDrag drag{moved, *initial_, precise_};
+    const ShapeUtil& util = editor_.shape_utils().of(shape->type());
+    if (auto changed = util.on_handle_drag(editor_, *shape, drag)) {
+      editor_.update_shapes({ShapePartial::from_record(*changed)});
+    }
   }
+  // Precise when the end rests on its target long enough or moves slowly.
+  void track_precision() {
+    if (!initial_ || !handle_.can_bind) return;
+    const InputState& in = editor_.inputs();
+    ArrowWorld& world = arrow_world(editor_);
+    const ShapeRecord* shape = editor_.get_shape(grab_.shape_id);
+    if (shape == nullptr) return;
+    const auto* arrow = std::get_if<ArrowProps>(&shape->props);
+    const bool elbow = arrow != nullptr && arrow->kind == "elbow";
+    const ShapeRecord* target = in.accel_key() ? nullptr : world.target_at(vec(in.current_page_point), *shape, elbow);
+    const double now = editor_.host().now_ms();
+    if (target == nullptr) {
+      target_.reset();
+      precise_ = false;
+      return;
+    }
+    if (!target_ || *target_ != target->id) {
+      target_ = target->id;
+      target_since_ms_ = now;
+      const double speed = std::hypot(in.pointer_velocity.x, in.pointer_velocity.y);
+      precise_ = speed < kSlowPointer || in.alt_key;
+      return;
+    }
+    if (in.alt_key || now - target_since_ms_ >= kPointingPreciseMs) precise_ = true;
+  }
+  void finish() override {
+    if (editor_.get_shape(grab_.shape_id) != nullptr) editor_.recheck_frame_membership({grab_.shape_id});
+    end_transform_interaction(editor_, *parent(), end_);
+  }
+  void roll_back() override {
+    if (!grab_.mark.empty()) editor_.bail_to_mark(grab_.mark);
+    end_transform_interaction(editor_, *parent(), end_);
+  }
+  ShapeHandleGrab grab_;
+  InteractionEnd end_;
+  std::optional<ShapeRecord> initial_;
+  ShapeHandle handle_;
+  Vec2 other_end_;
+  bool precise_ = false;
+  std::optional<std::string> target_;
+  double target_since_ms_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<StateNode> make_select_pointing_shape_handle(Editor& editor) {
+  return std::make_unique<SelectPointingShapeHandle>(editor);
 }
 
-void SelectDraggingHandle::on_pointer_move(const PointerEvent&) { update(); }
-
-void SelectDraggingHandle::on_key_down(const KeyEvent& event) {
-  if (event.key == "Shift" || event.key == "Alt" || event.key == "Control" || event.key == "Meta") update();
+std::unique_ptr<StateNode> make_select_dragging_handle(Editor& editor) {
+  return std::make_unique<SelectDraggingHandle>(editor);
 }
-
-void SelectDraggingHandle::on_key_up(const KeyEvent& event) {
-  if (event.key == "Shift" || event.key == "Alt" || event.key == "Control" || event.key == "Meta") update();
-}
-
-void SelectDraggingHandle::finish() {
-  if (editor_.get_shape(grab_.shape_id) != nullptr) editor_.recheck_frame_membership({grab_.shape_id});
-  end_transform_interaction(editor_, *parent(), end_);
-}
-
-void SelectDraggingHandle::roll_back() {
-  if (!grab_.mark.empty()) editor_.bail_to_mark(grab_.mark);
-  end_transform_interaction(editor_, *parent(), end_);
-}
-
-void SelectDraggingHandle::on_pointer_up(const PointerEvent&) { finish(); }
-void SelectDraggingHandle::on_complete() { finish(); }
-void SelectDraggingHandle::on_cancel() { roll_back(); }
-void SelectDraggingHandle::on_interrupt() { finish(); }
 
 }  // namespace penvas

@@ -30,7 +30,7 @@ bool is_pointer_slow_for_snapping(const Editor& editor) {
 double snap_threshold(Editor& editor) { return kSnapThresholdPx / editor.camera().zoom_level(); }
 
 std::vector<PagePoint> shape_snap_points(Editor& editor, const ShapeRecord& shape) {
-  const Mat m = editor.get_shape_page_transform(shape.id);
+  const Affine m = editor.get_shape_page_transform(shape.id);
   std::vector<PagePoint> points;
   for (const Vec2 p : editor.shape_utils().of(shape.type()).get_bounds_snap_points(editor, shape)) {
     points.push_back(m.apply(PagePoint{p.x, p.y}));

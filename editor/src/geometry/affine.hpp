@@ -2,11 +2,13 @@
 
 // A 2D affine transform, as SVG writes it: matrix(a, b, c, d, e, f) maps
 // (x, y) to (a x + c y + e, b x + d y + f). A shape's page transform takes its
-// own space to page space.
+// own space to its parent's (or the page's) space; the editor, hit testing and
+// export all share this one type.
 
 #include <cmath>
-#include <optional>
+#include <concepts>
 
+#include "geometry/spaces.hpp"
 #include "geometry/vec2.hpp"
 
 namespace penvas {
@@ -22,17 +24,30 @@ struct Affine {
     return {cos, sin, -sin, cos, x, y};
   }
 
-  [[nodiscard]] constexpr Vec2 apply(Vec2 p) const {
+  // The pressure is not carried: a mapped point is a position only.
+  [[nodiscard]] constexpr PagePoint apply(PagePoint p) const {
+    return {a * p.x + c * p.y + e, b * p.x + d * p.y + f};
+  }
+  // Deduced rather than overloaded, so that a braced {x, y} stays a page point.
+  template <std::same_as<Vec2> V>
+  [[nodiscard]] constexpr Vec2 apply(V p) const {
     return {a * p.x + c * p.y + e, b * p.x + d * p.y + f};
   }
 
-  // Absent when the transform collapses the plane (determinant 0).
-  [[nodiscard]] std::optional<Affine> inverted() const {
+  // False when the transform collapses the plane; a shape's placement never
+  // does, a scaled export frame can.
+  [[nodiscard]] bool invertible() const {
     const double det = a * d - b * c;
-    if (det == 0 || !std::isfinite(det)) return std::nullopt;
-    return Affine{d / det, -b / det, -c / det, a / det, (c * f - d * e) / det,
-                  (b * e - a * f) / det};
+    return det != 0 && std::isfinite(det);
   }
+  // Meaningful only when invertible().
+  [[nodiscard]] Affine inverted() const {
+    const double det = a * d - b * c;
+    return {d / det, -b / det, -c / det, a / det, (c * f - d * e) / det, (b * e - a * f) / det};
+  }
+
+  // The turn of the x axis, in radians.
+  [[nodiscard]] double rotation() const { return std::atan2(b, a); }
 
   friend constexpr bool operator==(const Affine&, const Affine&) = default;
 };
