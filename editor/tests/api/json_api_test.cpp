@@ -54,6 +54,18 @@ TEST(EditorApi, ResizeShapeScalesAboutTheGivenOriginAndRefusesMalformedOptions) 
   EXPECT_EQ(call("getShape", {{"id", "shape:a"}})["ok"], shape) << "a refused call changes nothing";
 }
 
+// The swatches' colours come from the palette the shapes are drawn with, in
+// its order, for both modes.
+TEST(EditorApi, GivesThePaletteColoursInBothModes) {
+  testing::FakeHost host;
+  EditorApi api(host, "{}", {}, {});
+  const Json colors = Json::parse(api.call("getPaletteColors", "{}"))["ok"];
+  ASSERT_EQ(colors.size(), 13U);
+  EXPECT_EQ(colors[0], (Json{{"name", "black"}, {"light", "#1d1d1d"}, {"dark", "#f2f2f2"}}));
+  EXPECT_EQ(colors[4], (Json{{"name", "blue"}, {"light", "#4465e9"}, {"dark", "#4f72fc"}}));
+  EXPECT_EQ(colors[12]["name"], "white");
+}
+
 TEST(EditorApi, TakesSnapshotsAsTextWhenCreatingAndLoading) {
   testing::FakeHost host;
   EditorApi source(host, "{}", {}, {});
