@@ -216,11 +216,11 @@ export function mountCanvas(container: HTMLElement, editor: PenvasEditor, option
     // What of the edited shape is edited asks the core again, but only
     // while something is: an idle frame stays one crossing.
     const editing = frame.editingId !== null ? api.editingTarget() : null;
-    const editingId = editing?.kind === 'richText' ? editing.id : null;
+    const editingId = editing?.kind === 'richText' || editing?.kind === 'label' ? editing.id : null;
     // Rich text is edited in place of the drawn text; a renamed frame stays
     // drawn under the field that covers its heading.
     // A shape's label hides alone, so the shape stays in view around it.
-    layer.setHidden(editingId, editingId !== null && editor.getShape(editingId)?.type !== 'text');
+    layer.setHidden(editingId, editing?.kind === 'label');
     // A frame without the field (a stand-in core) fades nothing.
     layer.setErasing(frame.erasingIds ?? []);
     layer.render(camera, frame.viewport, nowDark, settledZoom);
