@@ -38,13 +38,11 @@ const state = createPageState(detectDesktop(), store, loadSettings(store));
 if (__MARKLEAF_TEST_HOOKS__) {
   // End-to-end test builds only: reach what the import and export flows
   // will open, before those flows exist.
-  (window as unknown as Record<string, unknown>).__markleafTest = {
+  window.__markleafTest = {
     state,
-    askHalve: (w: number, h: number) => askHalve(state, w, h),
-    showImageSaved: (filename: string) => showImageSaved(state, filename),
-    showToast: (text: string) => showToast(state, text),
-    // Puts an editor in place when nothing has mounted one, so the import
-    // and export flows can be driven without the canvas.
+    askHalve: (w, h) => askHalve(state, w, h),
+    showImageSaved: (filename) => showImageSaved(state, filename),
+    showToast: (text) => showToast(state, text),
     ensureEditor: async () => {
       // The canvas mounts its own editor a moment after load; wait for it.
       const deadline = Date.now() + 3000;

@@ -24,14 +24,20 @@ interface FirstScreenChannel {
   postMessage(body: 'built' | 'painted'): void;
 }
 
+// The desktop shell's web view offers its message handlers here.
+declare global {
+  interface Window {
+    webkit?: { messageHandlers?: Record<string, FirstScreenChannel | undefined> };
+  }
+}
+
 // Tells the desktop shell that the whole first screen (the toolbar, the empty
 // canvas area) is built, so that it shows its window now and never an empty
 // one; then, once a frame of it has been drawn, that the window may become
 // opaque (it shows see-through until then: the page draws only once its
 // window shows). A plain browser has no such channel.
 export function announceFirstScreen(): void {
-  const channel = (window as unknown as { webkit?: { messageHandlers?: Record<string, FirstScreenChannel> } }).webkit
-    ?.messageHandlers?.['markleafFirstFrame'];
+  const channel = window.webkit?.messageHandlers?.['markleafFirstFrame'];
   if (!channel) return;
   // Not laid out first: forcing style and layout here held the window back
   // longer (~100 ms) than the paint it saved once shown.

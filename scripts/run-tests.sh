@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 echo "== core layers (each folder of editor/src includes only the layers below it)"
 tools/check-layers.sh
 
+echo "== web layers (each folder of editor/web imports only the layers below it; no import circles)"
+node tools/check-web-layers.mjs
+
 echo "== native (CTest)"
 ctest --test-dir build/native --output-on-failure -j 2
 

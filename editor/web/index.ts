@@ -7,6 +7,7 @@ export { createBrowserHost } from './host/browser_host';
 export { DomTextMeasurer } from './host/text_measure';
 export { FONT_FACES, FONT_URLS, fontFaceCss, installFontFaces, onFontsLoaded } from './host/fonts';
 export { bytesToBase64 } from './host/data_url';
-export { mountEditor, type MountedEditor, type MountOptions, type FrameInfo } from './canvas/mount';
+export { mountEditor, type MountedEditor, type MountOptions } from './mount';
+export type { FrameInfo } from './canvas/mount';
 export * from './export/index';
 export type * from './host/types';

@@ -4,9 +4,10 @@ import type { ComponentChildren } from 'preact';
 
 import { FolderIcon } from '../icons.js';
 import { loadConfigFile } from '../settings/config-file.js';
+import { EXPORT_FORMATS } from '../settings/export-format.js';
 import { chooseConfigFile, chooseOutputFolder } from '../settings/pickers.js';
 import { setConfigPath, setFormat, setImgSrcPrefix, setOutputFolder } from '../settings/settings-actions.js';
-import { EXPORT_FORMATS, type PageState } from '../state/page-state.js';
+import type { PageState } from '../state/page-state.js';
 import { DialogFrame } from './dialog-frame.js';
 
 export function SettingsDialog({ state }: { state: PageState }) {

@@ -3,8 +3,9 @@
 // runs the mount handler; leaving edit mode disposes all of it.
 import { useEffect, useRef, useState } from 'preact/hooks';
 
-import { createBrowserHost, mountEditor, installFontFaces, DomTextMeasurer, type FrameInfo, type MountOptions, type PenvasEditor, type Snapshot } from '../../editor/web/index.js';
+import { createBrowserHost, mountEditor, installFontFaces, DomTextMeasurer, type MountOptions, type PenvasEditor, type Snapshot } from '../../editor/web/index.js';
 import type { PageState } from '../state/page-state.js';
+import type { RecordedFrame } from '../test-hooks.js';
 import { loadCore } from './load-core.js';
 import { EDITOR_OPTIONS, editorUiOptions } from './editor-options.js';
 import { onEditorMount } from './mount-handler.js';
@@ -13,14 +14,10 @@ import { onEditorMount } from './mount-handler.js';
 // for measurements.
 declare const __MARKLEAF_TEST_HOOKS__: boolean;
 
-// `layoutMs`: the style and layout the frame's changes need, forced at once
-// so that measurements can tell it apart from the frame's own work.
-type RecordedFrame = FrameInfo & { layoutMs: number };
-
 function frameRecorder(): MountOptions {
   if (!__MARKLEAF_TEST_HOOKS__) return {};
   const frames: RecordedFrame[] = [];
-  (window as unknown as { __markleafFrames: RecordedFrame[] }).__markleafFrames = frames;
+  window.__markleafFrames = frames;
   return {
     onFrame: (info) => {
       const before = performance.now();

@@ -3,7 +3,7 @@
 // else every shape of the current page.
 import { toImage, FONT_URLS, type PenvasEditor, type ExportOptions, type ImageResult } from '../../editor/web/index.js';
 import { FRAME_ID } from '../import/shape-ids.js';
-import type { ExportFormat } from '../state/page-state.js';
+import type { ExportFormat } from '../settings/export-format.js';
 
 export function exportTarget(editor: PenvasEditor): string[] {
   if (editor.getShape(FRAME_ID)) return [FRAME_ID];

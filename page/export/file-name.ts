@@ -1,5 +1,5 @@
 // "annotated-" + the local date and time + the format's extension.
-import type { ExportFormat } from '../state/page-state.js';
+import type { ExportFormat } from '../settings/export-format.js';
 
 const two = (n: number) => String(n).padStart(2, '0');
 

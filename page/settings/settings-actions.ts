@@ -1,6 +1,7 @@
 // Every settings change goes through here: it takes effect at once and is
 // written to storage on the same keystroke (the dialog has no apply step).
-import type { ExportFormat, PageState } from '../state/page-state.js';
+import type { ExportFormat } from './export-format.js';
+import type { PageState } from '../state/page-state.js';
 import { maybeAutoLoadConfig } from './config-file.js';
 import { SETTING_KEYS, writeKey } from './storage.js';
 

@@ -1,7 +1,7 @@
 // The four settings as the web view's local storage keeps them. Storage may
 // be missing or throw (disabled, full, private mode): reads then fall back to
 // the defaults and writes are dropped, never reported.
-import { EXPORT_FORMATS, type ExportFormat } from '../state/page-state.js';
+import { parseFormat, type ExportFormat } from './export-format.js';
 
 export interface KeyValueStore {
   getItem(key: string): string | null;
@@ -46,10 +46,6 @@ export function writeKey(store: KeyValueStore | null, key: string, value: string
   } catch {
     // A full or disabled storage only costs persistence; the page keeps working.
   }
-}
-
-export function parseFormat(text: string): ExportFormat {
-  return (EXPORT_FORMATS as readonly string[]).includes(text) ? (text as ExportFormat) : 'jpeg';
 }
 
 // Reads the settings and writes them straight back, so a missing or invalid

@@ -3,10 +3,8 @@
 import { signal, type Signal } from '@preact/signals';
 
 import type { PenvasEditor } from '../../editor/web/index.js';
+import type { ExportFormat } from '../settings/export-format.js';
 import type { KeyValueStore, Settings } from '../settings/storage.js';
-
-export type ExportFormat = 'jpeg' | 'png' | 'webp';
-export const EXPORT_FORMATS: readonly ExportFormat[] = ['jpeg', 'png', 'webp'];
 
 export interface Dimensions {
   readonly w: number;

@@ -76,7 +76,7 @@ export class FakeCore {
 `;
 
 const bundle = await build({
-  stdin: { contents: `export { mountEditor } from './editor/web/canvas/mount.ts';\n${FAKE}`, resolveDir: fileURLToPath(new URL('../..', import.meta.url)), loader: 'ts' },
+  stdin: { contents: `export { mountEditor } from './editor/web/mount.ts';\n${FAKE}`, resolveDir: fileURLToPath(new URL('../..', import.meta.url)), loader: 'ts' },
   bundle: true, format: 'esm', target: 'es2022', write: false, logLevel: 'warning',
 });
 const server = await startPageServer({

@@ -187,11 +187,12 @@ struct EditingArgs {
 };
 
 struct EditingKinds {
-  static constexpr std::array<std::string_view, 2> values = {"richText", "name"};
+  static constexpr std::array<std::string_view, 3> values = {"richText", "label", "name"};
 };
 
-// The editing shape and what the page edits of it: its rich text in place,
-// or its name in the heading's field.
+// The editing shape and what the page edits of it: the rich text the shape
+// is (drawn by the field alone while edited), its rich-text label (the shape
+// stays drawn around the field), or its name in the heading's field.
 struct EditingTargetValue {
   static constexpr const char* kApiName = "EditingTarget";
   std::string id;
@@ -351,6 +352,7 @@ void add_input_handlers(ApiTable& t) {
     if (shape == nullptr) return std::nullopt;
     switch (e.shape_utils().of(shape->type()).edit_target(*shape)) {
       case EditTarget::rich_text: return EditingTargetValue{shape->id, {"richText"}};
+      case EditTarget::label: return EditingTargetValue{shape->id, {"label"}};
       case EditTarget::name: return EditingTargetValue{shape->id, {"name"}};
       case EditTarget::none: break;
     }

@@ -2,11 +2,13 @@
 #include "editor/editor.hpp"
 #include "api/json_api_table.hpp"
 #include "editor/style_ops.hpp"
+#include "styles/palette.hpp"
 
 #include <array>
 #include <map>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace penvas {
 
@@ -41,6 +43,21 @@ struct SharedOpacityValue {
   static void fields(Self& s, Visit&& v) {
     v("type", s.type);
     v("value", s.value);
+  }
+};
+
+// A colour of the palette as swatches show it: its name and the colour
+// strokes and text take in light and in dark mode.
+struct PaletteColorValue {
+  static constexpr const char* kApiName = "PaletteColor";
+  std::string name;
+  std::string light;
+  std::string dark;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("name", s.name);
+    v("light", s.light);
+    v("dark", s.dark);
   }
 };
 
@@ -126,6 +143,18 @@ std::map<std::string, SharedStyleValue> shared_styles_value(const SharedStyles& 
   return out;
 }
 
+// Every colour in palette order.
+std::vector<PaletteColorValue> palette_colors() {
+  std::vector<PaletteColorValue> out;
+  const auto names = style::names_of<style::Color>();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const auto color = static_cast<style::Color>(i);
+    out.push_back({std::string(names[i]), std::string(light_palette().variants(color).solid),
+                   std::string(dark_palette().variants(color).solid)});
+  }
+  return out;
+}
+
 SharedOpacityValue shared_opacity_value(const SharedOpacity& shared) {
   SharedOpacityValue out;
   out.type.value = shared.kind == SharedKind::mixed ? "mixed" : "shared";
@@ -154,6 +183,7 @@ void add_style_handlers(ApiTable& t) {
     with_checked_value("chooseOpacity",
                        [&] { choose_opacity(e, a.opacity, a.accelerator.value.value_or(false)); });
   });
+  add_method(t, "getPaletteColors", [](Editor&, const NoArgs&) { return palette_colors(); });
   add_method(t, "getColorMode", [](Editor& e, const NoArgs&) {
     return api::OneOf<ColorModes>{std::string(to_string(get_color_mode(e)))};
   });

@@ -53,9 +53,11 @@ struct ShapeSvg {
 enum class ResizeHandle { top, right, bottom, left, top_left, top_right, bottom_right, bottom_left };
 enum class ResizeMode { resize_bounds, scale_shape };
 
-// What editing a shape changes: its rich text in place, its name through a
-// heading field, or nothing (the shape is never edited as text).
-enum class EditTarget { none, rich_text, name };
+// What editing a shape changes: the rich text the shape is (drawn by the
+// editing field instead), the rich-text label it carries (the shape stays
+// drawn around the field), its name through a heading field, or nothing (the
+// shape is never edited as text).
+enum class EditTarget { none, rich_text, name, label };
 
 // A resize in progress, relative to the shape as it was when it began.
 struct ResizeInfo {
@@ -190,7 +192,7 @@ class ShapeUtil {
   // Whether a double click or the text tool may start editing the shape.
   [[nodiscard]] virtual bool can_edit(const ShapeRecord&) const { return false; }
   // What an edit of the shape changes; only a type that has text answers
-  // rich_text, so no other record is ever handed rich text to hold.
+  // rich_text or label, so no other record is ever handed rich text to hold.
   [[nodiscard]] virtual EditTarget edit_target(const ShapeRecord&) const { return EditTarget::none; }
   [[nodiscard]] virtual bool can_snap(const ShapeRecord&) const { return true; }
   [[nodiscard]] virtual bool can_resize(const ShapeRecord&) const { return true; }

@@ -54,6 +54,35 @@ TEST(EditorApi, ResizeShapeScalesAboutTheGivenOriginAndRefusesMalformedOptions) 
   EXPECT_EQ(call("getShape", {{"id", "shape:a"}})["ok"], shape) << "a refused call changes nothing";
 }
 
+// What of the edited shape is edited tells the page what to hide: a text
+// gives way to the field whole, a box or an arrow stays drawn around its
+// label, a frame is renamed in its heading.
+TEST(EditorApi, TellsWhatOfTheEditedShapeIsEdited) {
+  testing::FakeHost host;
+  EditorApi api(host, "{}", {}, {});
+  auto call = [&](std::string_view method, const Json& args) { return Json::parse(api.call(method, args.dump())); };
+  call("createShapes", {{"shapes", Json::parse(R"([{"id":"shape:t","type":"text"},{"id":"shape:b","type":"geo"},
+      {"id":"shape:a","type":"arrow"},{"id":"shape:f","type":"frame"}])")}});
+  EXPECT_EQ(call("getEditingTarget", Json::object())["ok"], nullptr);
+  const std::pair<const char*, const char*> cases[] = {{"shape:t", "richText"}, {"shape:b", "label"}, {"shape:a", "label"}, {"shape:f", "name"}};
+  for (const auto& [id, kind] : cases) {
+    call("setEditingShape", {{"id", id}});
+    EXPECT_EQ(call("getEditingTarget", Json::object())["ok"], (Json{{"id", id}, {"kind", kind}})) << id;
+  }
+}
+
+// The swatches' colours come from the palette the shapes are drawn with, in
+// its order, for both modes.
+TEST(EditorApi, GivesThePaletteColoursInBothModes) {
+  testing::FakeHost host;
+  EditorApi api(host, "{}", {}, {});
+  const Json colors = Json::parse(api.call("getPaletteColors", "{}"))["ok"];
+  ASSERT_EQ(colors.size(), 13U);
+  EXPECT_EQ(colors[0], (Json{{"name", "black"}, {"light", "#1d1d1d"}, {"dark", "#f2f2f2"}}));
+  EXPECT_EQ(colors[4], (Json{{"name", "blue"}, {"light", "#4465e9"}, {"dark", "#4f72fc"}}));
+  EXPECT_EQ(colors[12]["name"], "white");
+}
+
 TEST(EditorApi, TakesSnapshotsAsTextWhenCreatingAndLoading) {
   testing::FakeHost host;
   EditorApi source(host, "{}", {}, {});

@@ -41,8 +41,9 @@ export class CanvasApi {
   dispatch(event: JsonObject): void {
     this.call('dispatch', { event });
   }
-  // The shape being edited and what of it: its rich text, or its name in
-  // the heading; null while nothing is edited.
+  // The shape being edited and what of it: the rich text it is, its
+  // rich-text label, or its name in the heading; null while nothing is
+  // edited.
   editingTarget(): CoreResult<'getEditingTarget'> {
     return this.call('getEditingTarget');
   }

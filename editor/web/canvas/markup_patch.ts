@@ -47,7 +47,8 @@ export function readMarkup(markup: string): MarkupLayout | null {
     OPEN_OR_CLOSE.lastIndex = lt;
     const tag = OPEN_OR_CLOSE.exec(markup);
     if (!tag) return null;
-    const [whole, closing, name, attributes, selfClosing] = tag as unknown as [string, string, string, string, string];
+    // Every group takes part in a match (perhaps empty).
+    const [whole, closing, name, attributes, selfClosing] = tag;
     at = lt + whole.length;
     if (closing) {
       if (attributes || selfClosing) return null;

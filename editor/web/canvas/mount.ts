@@ -1,6 +1,7 @@
-// Mounts a penvas editor into an element: the shape layer, the editing
-// element for texts, native input turned into the core's events, a tick per
-// animation frame, and the canvas size reported whenever it changes.
+// Mounts an editor's canvas into an element: the shape layer, the editing
+// elements for texts and names, native input turned into the core's events,
+// a tick per animation frame, and the canvas size reported whenever it
+// changes. The interface over it is mounted beside it (../mount.ts).
 import type { PenvasEditor } from '../host/core';
 import { installFontFaces } from '../host/fonts';
 import { installTextLayoutCss } from '../host/text_measure';
@@ -13,17 +14,12 @@ import { NameEditor } from './name_editor';
 import { ShapeLayer } from './shape_layer';
 import { sameJson } from './same_json';
 import { TextEditor } from './text_editor';
-import { mountUi, type MountedUi, type UiOptions } from '../ui/mount_ui';
-import { mountStylePanel, type MountedStylePanel } from '../ui/style_panel';
 
-export interface MountOptions {
+export interface CanvasOptions {
   // Draw for a dark background; by default the user's colour scheme decides.
   darkMode?: boolean;
-  // Called after each frame that changed what is on screen (measurements).
+  // Called after each frame that changed what is on screen.
   onFrame?: (info: FrameInfo) => void;
-  // The editor's own interface (tool bar, menus, shortcuts, toasts) over
-  // the canvas; false leaves the bare canvas.
-  ui?: UiOptions | false;
 }
 
 export interface FrameInfo {
@@ -34,15 +30,17 @@ export interface FrameInfo {
   // work: DOM patching and the style and layout it forces).
   coreMs: number;
   mountedShapes: number;
+  // The zoom the frame showed.
+  zoom: number;
 }
 
-export interface MountedEditor {
-  dispose(): void;
+export interface MountedCanvas {
+  readonly element: HTMLElement;
+  // Hands an input record to the core as the canvas's own input does.
+  dispatch(event: JsonObject): void;
   // Draws now instead of at the next animation frame.
   flush(): void;
-  readonly element: HTMLElement;
-  // The interface over the canvas, when it was asked for and could start.
-  readonly ui: MountedUi | null;
+  dispose(): void;
 }
 
 // Measurements of the canvas box are throttled to one per this many ms.
@@ -51,7 +49,7 @@ const MEASURE_THROTTLE_MS = 200;
 // details) is asked for again.
 const ZOOM_SETTLE_MS = 150;
 
-export function mountEditor(container: HTMLElement, editor: PenvasEditor, options: MountOptions = {}): MountedEditor {
+export function mountCanvas(container: HTMLElement, editor: PenvasEditor, options: CanvasOptions = {}): MountedCanvas {
   const doc = container.ownerDocument;
   const win = doc.defaultView ?? window;
   installTextLayoutCss(doc);
@@ -153,36 +151,6 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     dirty = true;
   };
   const detachInput = attachInput(element, dispatch, () => textEditor.isOpen || nameEditor.isOpen);
-  let ui: MountedUi | null = null;
-  if (options.ui !== false) {
-    try {
-      ui = mountUi(container, element, editor, dispatch, options.ui ?? {});
-    } catch (error) {
-      console.warn('[penvas] the editor interface could not start', error);
-    }
-  }
-
-  // --- style panel, over the canvas at the top right -----------------------
-  // Before the canvas in the tab order: inside the canvas, Tab moves the
-  // selection from shape to shape.
-  // It goes into the interface's slot when there is one, so the two never
-  // overlap; on its own it sits in the corner.
-  const stylePanelHost = doc.createElement('div');
-  stylePanelHost.className = 'penvas-style-panel-host';
-  const slot = container.querySelector<HTMLElement>('[data-slot="style-panel"]');
-  if (slot) {
-    slot.appendChild(stylePanelHost);
-  } else {
-    stylePanelHost.style.cssText = 'position:absolute;top:8px;right:8px;z-index:3;pointer-events:none;';
-    container.insertBefore(stylePanelHost, element);
-  }
-  // The canvas works on without its panel.
-  let stylePanel: MountedStylePanel | null = null;
-  try {
-    stylePanel = mountStylePanel(stylePanelHost, editor);
-  } catch (error) {
-    console.warn('[penvas] the style panel could not start', error);
-  }
 
   // --- canvas size -------------------------------------------------------
   let lastBox = '';
@@ -248,11 +216,11 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
     // What of the edited shape is edited asks the core again, but only
     // while something is: an idle frame stays one crossing.
     const editing = frame.editingId !== null ? api.editingTarget() : null;
-    const editingId = editing?.kind === 'richText' ? editing.id : null;
+    const editingId = editing?.kind === 'richText' || editing?.kind === 'label' ? editing.id : null;
     // Rich text is edited in place of the drawn text; a renamed frame stays
     // drawn under the field that covers its heading.
     // A shape's label hides alone, so the shape stays in view around it.
-    layer.setHidden(editingId, editingId !== null && editor.getShape(editingId)?.type !== 'text');
+    layer.setHidden(editingId, editing?.kind === 'label');
     // A frame without the field (a stand-in core) fades nothing.
     layer.setErasing(frame.erasingIds ?? []);
     layer.render(camera, frame.viewport, nowDark, settledZoom);
@@ -291,9 +259,8 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
       cursor = nextCursor;
       element.style.cursor = cursor;
     }
-    ui?.frameDrawn(camera.z, layer.mountedCount);
     const end = performance.now();
-    options.onFrame?.({ start, end, coreMs: api.coreMs, mountedShapes: layer.mountedCount });
+    options.onFrame?.({ start, end, coreMs: api.coreMs, mountedShapes: layer.mountedCount, zoom: camera.z });
   };
 
   let frame = 0;
@@ -330,7 +297,7 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
 
   return {
     element,
-    ui,
+    dispatch,
     flush() {
       if (disposed) return;
       dirty = false;
@@ -348,9 +315,6 @@ export function mountEditor(container: HTMLElement, editor: PenvasEditor, option
       win.removeEventListener('resize', measure);
       win.removeEventListener('scroll', measure, true);
       detachInput();
-      ui?.dispose();
-      stylePanel?.dispose();
-      stylePanelHost.remove();
       unsubscribe();
       textEditor.close();
       nameEditor.close();

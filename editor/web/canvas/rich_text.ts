@@ -1,18 +1,20 @@
 // Rich-text documents (a JSON tree of doc / paragraph / heading / lists /
 // text with marks) to editable markup and back, for the text editing element.
+// The trees are plain JSON, as the core takes and gives them.
+import type { JsonObject } from '../host/types';
 
-export interface RichMark {
+export type RichMark = {
   type: string;
-  attrs?: Record<string, unknown>;
-}
+  attrs?: JsonObject;
+};
 
-export interface RichNode {
+export type RichNode = {
   type: string;
   content?: RichNode[];
-  attrs?: Record<string, unknown>;
+  attrs?: JsonObject;
   text?: string;
   marks?: RichMark[];
-}
+};
 
 export const EMPTY_DOC: RichNode = { type: 'doc', content: [{ type: 'paragraph' }] };
 
@@ -93,7 +95,7 @@ const BLOCK_TAGS = new Set(['P', 'DIV', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'UL'
 
 function marksOf(element: Element, inherited: RichMark[]): RichMark[] {
   const marks = [...inherited];
-  const add = (type: string, attrs?: Record<string, unknown>) => {
+  const add = (type: string, attrs?: JsonObject) => {
     if (!marks.some((m) => m.type === type)) marks.push(attrs ? { type, attrs } : { type });
   };
   const tagMark = TAG_MARKS[element.tagName];
@@ -141,7 +143,7 @@ function trimTrailingBreak(inline: RichNode[]): RichNode[] {
   return inline;
 }
 
-function textBlock(type: string, inline: RichNode[], attrs: Record<string, unknown>): RichNode {
+function textBlock(type: string, inline: RichNode[], attrs: JsonObject): RichNode {
   const content = trimTrailingBreak(inline);
   const block: RichNode = { type, attrs };
   if (content.length > 0) block.content = content;

@@ -4,7 +4,7 @@
 // re-measures it and keeps it anchored; the box follows the shape.
 import type { PenvasEditor } from '../host/core';
 import { fontStack } from '../host/fonts';
-import type { Box, JsonObject, ShapeRecord } from '../host/types';
+import type { Box, ShapeRecord } from '../host/types';
 import type { Camera } from '../host/types';
 import { EMPTY_DOC, isRichNode, richTextFromElement, richTextToHtml } from './rich_text';
 
@@ -186,7 +186,7 @@ export class TextEditor {
     const json = JSON.stringify(richText);
     if (json === this.lastWritten) return;
     this.lastWritten = json;
-    this.editor.updateShapes([{ id, type: shape.type, props: { richText: richText as unknown as JsonObject } }]);
+    this.editor.updateShapes([{ id, type: shape.type, props: { richText } }]);
   }
 
   private onKeyDown(e: KeyboardEvent): void {

@@ -2,16 +2,31 @@
 // the document's clipboard events while the editor has the focus (the keys,
 // and in the desktop app the Edit menu, raise those), and as the actions
 // the menus offer, which write and read the clipboard themselves.
-import type { UiContext } from '../ui/context';
-import { isTypingEvent } from '../ui/keys/kbd';
+import type { PenvasEditor } from '../host/core';
 import { clipboardEntries, type ClipboardEntries } from './payload';
 import { itemsFromClipboard, itemsFromDataTransfer, pasteActions, type PasteAction, type PasteItem } from './paste_items';
 
 type Point = { x: number; y: number };
 
+// What the clipboard needs of the interface it is mounted with, which tells
+// the user what failed.
+export interface ClipboardPort {
+  readonly editor: PenvasEditor;
+  // The canvas, whose document's clipboard is used.
+  readonly canvas: HTMLElement;
+  // A read-only editor copies but neither cuts nor pastes.
+  isReadonly(): boolean;
+  copyFailed(): void;
+  // Reading the clipboard failed, or the core refused all it held
+  // (`reason`: the core's refusal).
+  pasteFailed(reason?: string): void;
+  // Anything else that went wrong; the clipboard goes on.
+  report(error: unknown): void;
+}
+
 // The entries for the selected shapes; an empty text when nothing could be
 // taken, null when nothing is selected.
-function entriesForSelection(ctx: UiContext): ClipboardEntries | null {
+function entriesForSelection(ctx: ClipboardPort): ClipboardEntries | null {
   const ids = ctx.editor.call('getSelectedShapeIds');
   if (ids.length === 0) return null;
   const content = ctx.editor.call('getContentFromCurrentPage', { ids });
@@ -24,7 +39,7 @@ function writeEntries(data: DataTransfer, entries: ClipboardEntries): void {
   data.setData('text/plain', entries.text);
 }
 
-function deleteSelection(ctx: UiContext): void {
+function deleteSelection(ctx: ClipboardPort): void {
   const ids = ctx.editor.call('getSelectedShapeIds');
   if (ids.length === 0) return;
   ctx.editor.markHistoryStoppingPoint('cut');
@@ -62,22 +77,9 @@ async function writeClipboard(doc: Document, entries: ClipboardEntries): Promise
   await clipboard.writeText(entries.html !== '' ? entries.html : entries.text);
 }
 
-function reportCopyFailure(ctx: UiContext): void {
-  ctx.toasts.add({ severity: 'error', title: ctx.t('toast.error.copy-fail.title'), description: ctx.t('toast.error.copy-fail.desc') });
-}
-
-function reportPasteFailure(ctx: UiContext, description?: string): void {
-  ctx.toasts.add({
-    id: 'paste-fail',
-    severity: 'error',
-    title: ctx.t('toast.error.paste-fail.title'),
-    description: description ?? ctx.t('toast.error.paste-fail.desc'),
-  });
-}
-
 // Pastes the first of the actions the editor takes; a refused content
 // falls back to the text that came with it, and is told when none did.
-function perform(ctx: UiContext, actions: readonly PasteAction[], point: Point | null): void {
+function perform(ctx: ClipboardPort, actions: readonly PasteAction[], point: Point | null): void {
   let refusal: string | null = null;
   for (const action of actions) {
     try {
@@ -90,11 +92,11 @@ function perform(ctx: UiContext, actions: readonly PasteAction[], point: Point |
       refusal ??= error instanceof Error ? error.message : String(error);
     }
   }
-  if (refusal !== null) reportPasteFailure(ctx, refusal);
+  if (refusal !== null) ctx.pasteFailed(refusal);
 }
 
 export interface ClipboardOptions {
-  // No menu open, no shape being edited, not crashed.
+  // No menu open, no shape being edited, no field of the editor focused, not crashed.
   isActive: () => boolean;
 }
 
@@ -102,7 +104,7 @@ export interface AttachedClipboard {
   dispose(): void;
 }
 
-export function attachClipboard(ctx: UiContext, container: HTMLElement, options: ClipboardOptions): AttachedClipboard {
+export function attachClipboard(ctx: ClipboardPort, container: HTMLElement, options: ClipboardOptions): AttachedClipboard {
   const doc = container.ownerDocument;
   const win = doc.defaultView ?? window;
   let shift = false;
@@ -121,17 +123,16 @@ export function attachClipboard(ctx: UiContext, container: HTMLElement, options:
     const p = ctx.editor.call('screenToPage', pointer);
     return { x: p.x, y: p.y };
   };
-  // The editor has the focus, and not in one of its fields.
+  // The editor has the focus.
   const mayTake = () => {
     const active = doc.activeElement;
     if (!active || !container.contains(active)) return false;
-    if (isTypingEvent({ target: active, isComposing: false, keyCode: 0 })) return false;
     return options.isActive();
   };
 
   const onCopy = (event: ClipboardEvent, cut: boolean) => {
     if (!event.clipboardData || !mayTake()) return;
-    if (cut && ctx.state.readonly.peek()) return;
+    if (cut && ctx.isReadonly()) return;
     try {
       const entries = entriesForSelection(ctx);
       if (entries === null) return;
@@ -144,7 +145,7 @@ export function attachClipboard(ctx: UiContext, container: HTMLElement, options:
   };
   const onPaste = (event: ClipboardEvent) => {
     // The middle button's paste of the primary selection.
-    if (middleReleased || !event.clipboardData || !mayTake() || ctx.state.readonly.peek()) return;
+    if (middleReleased || !event.clipboardData || !mayTake() || ctx.isReadonly()) return;
     const data = event.clipboardData;
     if (shift) {
       const text = data.getData('text/plain');
@@ -197,26 +198,26 @@ export function attachClipboard(ctx: UiContext, container: HTMLElement, options:
 
 // --- the actions of the menus ------------------------------------------------
 
-export async function copySelection(ctx: UiContext, cut = false): Promise<void> {
+export async function copySelection(ctx: ClipboardPort, cut = false): Promise<void> {
   const entries = entriesForSelection(ctx);
   if (entries === null) return;
   try {
     await writeClipboard(ctx.canvas.ownerDocument, entries);
   } catch {
-    reportCopyFailure(ctx);
+    ctx.copyFailed();
     return;
   }
   if (cut && entries.html !== '') deleteSelection(ctx);
 }
 
-export async function pasteFromClipboard(ctx: UiContext): Promise<void> {
+export async function pasteFromClipboard(ctx: ClipboardPort): Promise<void> {
   const clipboard = ctx.canvas.ownerDocument.defaultView?.navigator.clipboard;
   let items: PasteItem[];
   try {
     if (!clipboard || typeof clipboard.read !== 'function') throw new Error('no clipboard read');
     items = await itemsFromClipboard(await clipboard.read());
   } catch {
-    reportPasteFailure(ctx);
+    ctx.pasteFailed();
     return;
   }
   perform(ctx, pasteActions(items), null);

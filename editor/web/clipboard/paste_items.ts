@@ -15,7 +15,7 @@ export type PasteItem =
 
 export type PasteAction =
   | { kind: 'content'; content: JsonObject }
-  | { kind: 'text'; text: string; richText?: JsonObject };
+  | { kind: 'text'; text: string; richText?: RichNode };
 
 // The types a clipboard read takes a picture from, best first.
 const IMAGE_TYPES = ['web image/vnd.penvas+png', 'image/png', 'image/jpeg', 'image/webp', 'image/svg+xml'];
@@ -63,9 +63,6 @@ export async function itemsFromClipboard(clipboardItems: readonly ClipboardItem[
 
 const isBlank = (text: string) => text.trim() === '';
 
-// A rich-text tree is plain JSON data, as the core takes it.
-const asJson = (doc: RichNode) => doc as unknown as JsonObject;
-
 function parseHtml(html: string): HTMLElement | null {
   if (typeof DOMParser === 'undefined') return null;
   return new DOMParser().parseFromString(html, 'text/html').body;
@@ -96,7 +93,7 @@ export function pasteActions(items: readonly PasteItem[]): PasteAction[] {
     } else if (!plain && !isBlank(body.textContent ?? '')) {
       actions.push({ kind: 'text', text: body.innerText ?? body.textContent ?? '' });
     } else if (plain && !isBlank(plain.text)) {
-      actions.push({ kind: 'text', text: plain.text, richText: asJson(richTextFromElement(body)) });
+      actions.push({ kind: 'text', text: plain.text, richText: richTextFromElement(body) });
     }
   }
   const url = texts.find((item) => item.kind === 'url');

@@ -1,17 +1,6 @@
 // Margin trimming and the PNG density chunk run in the core, on copies of the
 // pixels and bytes placed in the WebAssembly memory.
-import type { PenvasEditor } from '../host/core';
-
-interface PixelModule {
-  HEAPU8: Uint8Array;
-  HEAP32: Int32Array;
-  _malloc(size: number): number;
-  _free(ptr: number): void;
-  UTF8ToString(ptr: number): string;
-  _penvas_margin_trim(rgba: number, width: number, height: number, threshold: number, outRect: number): number;
-  _penvas_png_with_density(png: number, size: number, ratio: number, outSize: number): number;
-  _penvas_pixel_error(): number;
-}
+import type { PenvasEditor, PenvasModule } from '../host/core';
 
 export interface PixelRect {
   left: number;
@@ -20,12 +9,12 @@ export interface PixelRect {
   bottom: number;
 }
 
-function moduleOf(editor: PenvasEditor): PixelModule {
-  return editor.owner.wasmModule as unknown as PixelModule;
+function moduleOf(editor: PenvasEditor): PenvasModule {
+  return editor.owner.wasmModule;
 }
 
 // Copies `bytes` into the module's memory for the duration of `fn`.
-function withBuffer<T>(module: PixelModule, bytes: Uint8Array, fn: (ptr: number) => T): T {
+function withBuffer<T>(module: PenvasModule, bytes: Uint8Array, fn: (ptr: number) => T): T {
   const ptr = module._malloc(Math.max(1, bytes.length));
   try {
     module.HEAPU8.set(bytes, ptr);

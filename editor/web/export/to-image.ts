@@ -176,8 +176,9 @@ export async function getSvgString(
 function parseSvg(svg: string): SVGSVGElement {
   const parsed = new DOMParser().parseFromString(svg, 'image/svg+xml');
   const root = parsed.documentElement;
-  if (root.nodeName !== 'svg') throw new Error(NO_SVG_ERROR);
-  return root as unknown as SVGSVGElement;
+  // Anything but an SVG root (a parser error) is no picture.
+  if (!(root instanceof SVGSVGElement)) throw new Error(NO_SVG_ERROR);
+  return root;
 }
 
 export async function getSvgElement(

@@ -27,8 +27,10 @@ import { LargeSources } from './large_sources';
 const SOURCE_CARRYING = new Set(['createAssets', 'updateAssets', 'loadSnapshot', 'run', 'putContentOntoCurrentPage', 'pasteContent']);
 
 // The Emscripten module as the generated penvas.js exposes it.
-interface PenvasModule {
+export interface PenvasModule {
   penvasHosts: Record<number, RegisteredHost>;
+  HEAPU8: Uint8Array;
+  HEAP32: Int32Array;
   UTF8ToString(ptr: number): string;
   stringToUTF8(text: string, ptr: number, maxBytes: number): void;
   lengthBytesUTF8(text: string): number;
@@ -39,6 +41,10 @@ interface PenvasModule {
   _penvas_editor_dispose(handle: number): void;
   _penvas_editor_call(handle: number, method: number, args: number): number;
   _penvas_last_error(): number;
+  // The export's pixel functions (export/pixels.ts), on copies placed in the memory.
+  _penvas_margin_trim(rgba: number, width: number, height: number, threshold: number, outRect: number): number;
+  _penvas_png_with_density(png: number, size: number, ratio: number, outSize: number): number;
+  _penvas_pixel_error(): number;
 }
 
 export interface EditorOptions {
@@ -101,7 +107,7 @@ export class PenvasCore {
   constructor(private readonly module: PenvasModule) {}
 
   /** @internal The raw module, for the export's pixel functions on its memory. */
-  get wasmModule(): object {
+  get wasmModule(): PenvasModule {
     return this.module;
   }
 

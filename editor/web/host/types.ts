@@ -20,6 +20,7 @@ export type {
   JsonObject,
   JsonValue,
   NewAsset,
+  PaletteColor,
   Point,
   RenderingShape,
   RunOptions,

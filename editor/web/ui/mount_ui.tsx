@@ -8,8 +8,10 @@ import { useRef } from 'preact/hooks';
 
 import type { PenvasEditor } from '../host/core';
 import type { JsonObject, StoreChange } from '../host/types';
-import { attachShortcuts, type Shortcut } from '../canvas/shortcuts';
+import { isTypingEvent } from './keys/kbd';
+import { attachShortcuts, type Shortcut } from './keys/shortcuts';
 import { attachClipboard } from '../clipboard/clipboard';
+import { clipboardPort } from './clipboard_port';
 import type { UiContext } from './context';
 import { MenuZone, HelperButtons, NavigationPanel, standardMainMenu, standardQuickActions } from './components/panels';
 import type { MenuGroup } from './components/menu';
@@ -183,7 +185,12 @@ export function mountUi(
     isActive: () => isIdle() && shortcutsEnabled(),
     dispatch,
   });
-  const clipboard = attachClipboard(ctx, container, { isActive: isIdle });
+  // Copy and paste belong to the fields while one of them has the focus.
+  const focusInField = () => {
+    const active = doc.activeElement;
+    return active !== null && isTypingEvent({ target: active, isComposing: false, keyCode: 0 });
+  };
+  const clipboard = attachClipboard(clipboardPort(ctx), container, { isActive: () => !focusInField() && isIdle() });
 
   const root = doc.createElement('div');
   root.className = 'penvas-ui';

@@ -4,6 +4,7 @@
 // command looks and behaves the same wherever it is offered.
 import type { UiContext, UiSource } from './context';
 import { copySelection, pasteFromClipboard } from '../clipboard/clipboard';
+import { clipboardPort } from './clipboard_port';
 import { exportAs } from './export_actions';
 
 export interface UiItem {
@@ -154,7 +155,7 @@ export const ACTIONS: readonly UiItem[] = [
     readonlyOk: false,
     clipboardEvent: true,
     isAvailable: hasSelection,
-    onSelect: (ctx) => void copySelection(ctx, true),
+    onSelect: (ctx) => void copySelection(clipboardPort(ctx), true),
   },
   {
     id: 'copy',
@@ -164,7 +165,7 @@ export const ACTIONS: readonly UiItem[] = [
     readonlyOk: true,
     clipboardEvent: true,
     isAvailable: hasSelection,
-    onSelect: (ctx) => void copySelection(ctx),
+    onSelect: (ctx) => void copySelection(clipboardPort(ctx)),
   },
   {
     id: 'paste',
@@ -173,7 +174,7 @@ export const ACTIONS: readonly UiItem[] = [
     kbd: '$v',
     readonlyOk: false,
     clipboardEvent: true,
-    onSelect: (ctx) => void pasteFromClipboard(ctx),
+    onSelect: (ctx) => void pasteFromClipboard(clipboardPort(ctx)),
   },
   {
     id: 'duplicate',

@@ -78,7 +78,7 @@ export class FakeEditor {
 async function bundle() {
   const result = await build({
     stdin: {
-      contents: `export { mountEditor } from './editor/web/canvas/mount.ts';\n${FAKE}`,
+      contents: `export { mountEditor } from './editor/web/mount.ts';\n${FAKE}`,
       resolveDir: fileURLToPath(new URL('../../..', import.meta.url)),
       loader: 'ts',
     },

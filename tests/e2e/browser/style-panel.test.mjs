@@ -67,6 +67,10 @@ test('a colour and size picked in the panel draw, restyle the selection and undo
     assert.equal(await panel(page).getByRole('button', { name: 'White' }).count(), 0, 'white only by its key');
 
     await panel(page).getByRole('button', { name: 'Blue', exact: true }).click();
+    const blueSwatch = await panel(page)
+      .getByRole('button', { name: 'Blue', exact: true })
+      .locator('.penvas-style-swatch-dot')
+      .evaluate((dot) => getComputedStyle(dot).backgroundColor);
     await panel(page).getByRole('button', { name: 'Medium' }).click();
     assert.equal(await pressed(page, 'Size'), 'Medium');
     await drawLine(page, { x: 300, y: 300 }, { x: 600, y: 300 });
@@ -75,6 +79,8 @@ test('a colour and size picked in the panel draw, restyle the selection and undo
     assert.equal(stroke.props.size, 'm');
     const drawn = await drawnStroke(page, stroke.id);
     assert.equal(drawn.paint, '#4465e9');
+    // The swatch shows the colour the stroke is drawn in: both are the core's palette.
+    assert.equal(blueSwatch, 'rgb(68, 101, 233)');
     // A mouse stroke's simulated pressure thickens it by up to half its width.
     assert.ok(drawn.height >= 7 * 0.9 && drawn.height <= 7 * 1.5, JSON.stringify(drawn));
 

@@ -1,7 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { createPageState, primaryLabel, type ExportFormat } from '../../../page/state/page-state';
+import type { ExportFormat } from '../../../page/settings/export-format';
+import { createPageState, primaryLabel } from '../../../page/state/page-state';
 import { formatDimensions } from '../../../page/toolbar/right-group';
 
 test('the primary button saves only in desktop mode with a folder that is not blank', () => {

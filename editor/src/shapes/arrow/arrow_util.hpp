@@ -27,7 +27,7 @@ class ArrowShapeUtil final : public ShapeUtil {
 
   [[nodiscard]] bool can_bind(const ShapeRecord&, std::string_view) const override { return false; }
   [[nodiscard]] bool can_edit(const ShapeRecord&) const override { return true; }
-  [[nodiscard]] EditTarget edit_target(const ShapeRecord&) const override { return EditTarget::rich_text; }
+  [[nodiscard]] EditTarget edit_target(const ShapeRecord&) const override { return EditTarget::label; }
   [[nodiscard]] bool can_snap(const ShapeRecord&) const override { return false; }
   [[nodiscard]] bool hide_resize_handles(const ShapeRecord&) const override { return true; }
   [[nodiscard]] bool hide_rotate_handle(const ShapeRecord&) const override { return true; }

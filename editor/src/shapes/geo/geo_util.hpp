@@ -28,7 +28,7 @@ class GeoShapeUtil final : public ShapeUtil {
   [[nodiscard]] std::optional<std::string> get_text(const ShapeRecord& shape) const override;
   [[nodiscard]] std::vector<std::string> get_font_faces(const ShapeRecord& shape) const override;
   [[nodiscard]] bool can_edit(const ShapeRecord& shape) const override { return !shape.isLocked; }
-  [[nodiscard]] EditTarget edit_target(const ShapeRecord&) const override { return EditTarget::rich_text; }
+  [[nodiscard]] EditTarget edit_target(const ShapeRecord&) const override { return EditTarget::label; }
   void on_fonts_loaded() const override { measured_.clear(); }
   [[nodiscard]] DisplayValues get_default_display_values(const ShapeRecord& shape,
                                                          const DisplayContext& context) const override;

@@ -1,6 +1,7 @@
 // What the style panel offers for each style: the values in the order shown,
 // their icons and message keys (texts from the editor's message lookup). A style appears only while the selection or
 // the current tool's shape type has it (the core says which).
+import type { PaletteColor } from '../../host/types';
 
 export interface StyleOption {
   value: string;
@@ -23,37 +24,11 @@ const option = (prefix: string, value: string, icon?: string): StyleOption => ({
   ...(icon === undefined ? {} : { icon }),
 });
 
-// Palette order, without white (alt+t reaches it).
-export const SWATCH_COLORS = [
-  'black',
-  'grey',
-  'light-violet',
-  'violet',
-  'blue',
-  'light-blue',
-  'yellow',
-  'orange',
-  'green',
-  'light-green',
-  'light-red',
-  'red',
-] as const;
-
-// The strokes' colour of each swatch, light and dark.
-export const SWATCH_FILL: Record<(typeof SWATCH_COLORS)[number], [light: string, dark: string]> = {
-  black: ['#1d1d1d', '#f2f2f2'],
-  grey: ['#9fa8b2', '#9398b0'],
-  'light-violet': ['#e085f4', '#e599f7'],
-  violet: ['#ae3ec9', '#ae3ec9'],
-  blue: ['#4465e9', '#4f72fc'],
-  'light-blue': ['#4ba1f1', '#4dabf7'],
-  yellow: ['#f1ac4b', '#ffc034'],
-  orange: ['#e16919', '#f76707'],
-  green: ['#099268', '#099268'],
-  'light-green': ['#4cb05e', '#40c057'],
-  'light-red': ['#f87777', '#ff8787'],
-  red: ['#e03131', '#e03131'],
-};
+// The swatches: the core's palette in its order (each colour as strokes
+// take it, light and dark), without white (alt+t reaches it).
+export function swatchesOf(palette: readonly PaletteColor[]): PaletteColor[] {
+  return palette.filter((color) => color.name !== 'white');
+}
 
 export const OPACITY_STEPS = [0.1, 0.25, 0.5, 0.75, 1] as const;
 

@@ -8,7 +8,7 @@ import { useState } from 'preact/hooks';
 
 import { sameJson } from '../../canvas/same_json';
 import type { PenvasEditor } from '../../host/core';
-import type { PenvasRecord } from '../../host/types';
+import type { PaletteColor, PenvasRecord } from '../../host/types';
 import { Icon } from '../icon';
 import { createTranslator, type MessageTable } from '../messages/messages';
 import { readPanelState, type PanelState, type SharedValue } from './panel_state';
@@ -16,8 +16,7 @@ import {
   COLOR_STYLE,
   OPACITY_STEPS,
   PICKERS,
-  SWATCH_COLORS,
-  SWATCH_FILL,
+  swatchesOf,
   type StyleOption,
   type StylePicker,
 } from './sections';
@@ -121,7 +120,14 @@ export function mountStylePanel(host: HTMLElement, editor: PenvasEditor, options
       schedule();
     }
   });
-  render(<StylePanel state={state} actions={actions} />, host);
+  // The palette is the core's and never changes: read once.
+  let swatches: PaletteColor[] = [];
+  try {
+    swatches = swatchesOf(editor.call('getPaletteColors'));
+  } catch (error) {
+    console.warn('[penvas] the style panel could not read the palette', error);
+  }
+  render(<StylePanel state={state} swatches={swatches} actions={actions} />, host);
   update();
 
   return {
@@ -146,7 +152,7 @@ export function mountStylePanel(host: HTMLElement, editor: PenvasEditor, options
 // nothing of the drawing next to the screenshot; it unfolds while the
 // pointer or the keyboard is on it, or stays unfolded once the button is
 // pressed.
-function StylePanel({ state, actions }: { state: Signal<PanelState | null>; actions: Actions }) {
+function StylePanel({ state, swatches, actions }: { state: Signal<PanelState | null>; swatches: readonly PaletteColor[]; actions: Actions }) {
   const [hovered, setHovered] = useState(false);
   const [focused, setFocused] = useState(false);
   const [pinned, setPinned] = useState(false);
@@ -156,7 +162,7 @@ function StylePanel({ state, actions }: { state: Signal<PanelState | null>; acti
   const color = styles[COLOR_STYLE];
   const open = hovered || focused || pinned;
   const title = actions.text('style-panel.title');
-  const shownColor = color?.type === 'shared' ? (SWATCH_FILL as Record<string, [string, string]>)[color.value ?? ''] : undefined;
+  const shownColor = color?.type === 'shared' ? swatches.find((swatch) => swatch.name === color.value) : undefined;
   return (
     <div
       class="penvas-style-root"
@@ -177,7 +183,7 @@ function StylePanel({ state, actions }: { state: Signal<PanelState | null>; acti
         onClick={() => setPinned(!pinned)}
       >
         {shownColor ? (
-          <span class="penvas-style-swatch-dot" style={{ background: shownColor[dark ? 1 : 0] }} />
+          <span class="penvas-style-swatch-dot" style={{ background: dark ? shownColor.dark : shownColor.light }} />
         ) : (
           <Icon name="color" />
         )}
@@ -192,7 +198,7 @@ function StylePanel({ state, actions }: { state: Signal<PanelState | null>; acti
         >
           {color && (
             <section class="penvas-style-section">
-              <Swatches value={color} disabled={disabled} dark={dark} actions={actions} />
+              <Swatches swatches={swatches} value={color} disabled={disabled} dark={dark} actions={actions} />
               <OpacitySlider opacity={current.opacity} disabled={disabled} actions={actions} />
             </section>
           )}
@@ -238,13 +244,25 @@ function MixedNote({ value, actions }: { value: SharedValue; actions: Actions })
   return <div class="penvas-style-mixed">{actions.text('style-panel.mixed')}</div>;
 }
 
-function Swatches({ value, disabled, dark, actions }: { value: SharedValue; disabled: boolean; dark: boolean; actions: Actions }) {
-  const colors: string[] = [...SWATCH_COLORS];
+function Swatches({
+  swatches,
+  value,
+  disabled,
+  dark,
+  actions,
+}: {
+  swatches: readonly PaletteColor[];
+  value: SharedValue;
+  disabled: boolean;
+  dark: boolean;
+  actions: Actions;
+}) {
+  const colors = swatches.map((swatch) => swatch.name);
   return (
     <>
       <MixedNote value={value} actions={actions} />
       <div class="penvas-style-swatches" role="group" aria-label={actions.text('style-panel.color')} onKeyDown={onGroupKeyDown}>
-        {SWATCH_COLORS.map((color) => {
+        {swatches.map(({ name: color, light, dark: onDark }) => {
           const label = actions.text(`color-style.${color}`);
           const pressed = value.type === 'shared' && value.value === color;
           return (
@@ -261,7 +279,7 @@ function Swatches({ value, disabled, dark, actions }: { value: SharedValue; disa
               onMouseDown={keepCanvasFocus}
               onClick={(e) => actions.chooseStyle(COLOR_STYLE, color, e.ctrlKey || e.metaKey)}
             >
-              <span class="penvas-style-swatch-dot" style={{ background: SWATCH_FILL[color][dark ? 1 : 0] }} />
+              <span class="penvas-style-swatch-dot" style={{ background: dark ? onDark : light }} />
             </button>
           );
         })}

@@ -4,8 +4,8 @@
 // or composes text, nor while `isActive` says no (an open menu, a shape
 // being edited, a crashed editor). The comma key stands in for the primary
 // pointer button at the pointer's last position.
-import type { JsonObject } from '../host/types';
-import { isTypingEvent, matchesKbd, parseKbd, type KeyCombo } from '../ui/keys/kbd';
+import type { JsonObject } from '../../host/types';
+import { isTypingEvent, matchesKbd, parseKbd, type KeyCombo } from './kbd';
 
 export interface Shortcut {
   kbd: string;
