@@ -3,7 +3,7 @@
 // `markleaf --capture` reaches this page while it runs. The shell keeps the
 // requests; the page takes them one at a time (take_launch_request) at its
 // first mount and whenever the shell announces one with a window event.
-import { errorText } from '../errors.js';
+import { errorText, shortName } from '../errors.js';
 import { invoke } from '../shell/core.js';
 import type { PageState } from '../state/page-state.js';
 import { captureThenImport } from './entry-points.js';
@@ -15,7 +15,8 @@ export type LaunchRequest = { kind: 'open'; path: string; name: string } | { kin
 export const LAUNCH_REQUEST_EVENT = 'markleaf:launch-request';
 export const NOT_AN_IMAGE = 'not a PNG, JPEG, WebP, GIF or BMP image';
 
-export const openFailed = (name: string, reason: string) => `Could not open ${name}: ${reason}`;
+// The name is cut to a readable length; the log keeps it whole.
+export const openFailed = (name: string, reason: string) => `Could not open ${shortName(name)}: ${reason}`;
 
 function isLaunchRequest(value: unknown): value is LaunchRequest {
   if (typeof value !== 'object' || value === null) return false;
@@ -38,6 +39,7 @@ async function takeLaunchRequest(): Promise<LaunchRequest | null> {
 // failure ends in the status line, named after the file.
 async function beginOpen(state: PageState, path: string, name: string): Promise<void> {
   const fail = (reason: string) => {
+    console.warn(`Could not open ${name}: ${reason}`);
     state.status.value = openFailed(name, reason);
   };
   let bytes: Uint8Array<ArrayBuffer>;
