@@ -7,14 +7,11 @@ import { errorText, shortName } from '../errors.js';
 import { invoke } from '../shell/core.js';
 import type { PageState } from '../state/page-state.js';
 import { captureThenImport } from './entry-points.js';
-import { imageTypeOf } from './image-type.js';
 import { importImage, SWITCH_TO_EDIT } from './import-image.js';
 
 export type LaunchRequest = { kind: 'open'; path: string; name: string } | { kind: 'capture' };
 
 export const LAUNCH_REQUEST_EVENT = 'markleaf:launch-request';
-export const NOT_AN_IMAGE = 'not a PNG, JPEG, WebP, GIF or BMP image';
-
 // The name is cut to a readable length; the log keeps it whole.
 export const openFailed = (name: string, reason: string) => `Could not open ${shortName(name)}: ${reason}`;
 
@@ -50,12 +47,7 @@ async function beginOpen(state: PageState, path: string, name: string): Promise<
     fail(errorText(failure));
     return;
   }
-  const type = imageTypeOf(bytes);
-  if (type === null) {
-    fail(NOT_AN_IMAGE);
-    return;
-  }
-  void importImage(state, new Blob([bytes], { type })).catch((failure) => fail(errorText(failure)));
+  void importImage(state, bytes).catch((failure) => fail(errorText(failure)));
 }
 
 // A capture has begun as soon as it is called (the status line cleared);
