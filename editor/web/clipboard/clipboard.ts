@@ -5,7 +5,7 @@
 import type { UiContext } from '../ui/context';
 import { isTypingEvent } from '../ui/keys/kbd';
 import { clipboardEntries, type ClipboardEntries } from './payload';
-import { itemsFromClipboard, itemsFromDataTransfer, pasteActions, type PasteAction, type PasteItem } from './paste_items';
+import { itemsFromClipboard, itemsFromDataTransfer, pasteActions, textAction, type PasteAction, type PasteItem } from './paste_items';
 
 type Point = { x: number; y: number };
 
@@ -80,6 +80,10 @@ function reportPasteFailure(ctx: UiContext, description?: string): void {
 function perform(ctx: UiContext, actions: readonly PasteAction[], point: Point | null): void {
   let refusal: string | null = null;
   for (const action of actions) {
+    if (action.kind === 'refused') {
+      refusal ??= action.reason;
+      continue;
+    }
     try {
       if (action.kind === 'content') {
         ctx.editor.call('pasteContent', { content: action.content, point });
@@ -150,7 +154,7 @@ export function attachClipboard(ctx: UiContext, container: HTMLElement, options:
       const text = data.getData('text/plain');
       if (text.trim() === '') return;
       event.preventDefault();
-      perform(ctx, [{ kind: 'text', text }], pointerOnPage());
+      perform(ctx, [textAction(text)], pointerOnPage());
       return;
     }
     const actions = pasteActions(itemsFromDataTransfer(data));
