@@ -30,8 +30,8 @@ function pngBytes(bytes: ArrayLike<number>): Uint8Array {
 // Runs in the capture phase so an image paste is taken before the editor or
 // a text field sees it; pastes without an image go on to the editor. In the
 // desktop app a picture another program put on the clipboard reaches the
-// page's paste event as nothing at all (no types, no items), or as an image
-// item without its file: the shell reads the clipboard instead.
+// page's paste event without anything to read (no types, or an image item
+// without its file): the shell reads the clipboard instead.
 export function handlePaste(state: PageState, event: ClipboardEvent): void {
   const data = event.clipboardData;
   if (!data) return;
@@ -40,14 +40,9 @@ export function handlePaste(state: PageState, event: ClipboardEvent): void {
     event.stopPropagation();
   };
   const items = Array.from(data.items);
-  if (state.desktop && items.length === 0 && data.types.length === 0) {
-    take();
-    void pasteFromShell(state);
-    return;
-  }
-  for (const item of items) {
-    if (!item.type.startsWith('image/')) continue;
-    const file = item.getAsFile();
+  const image = items.find((item) => item.type.startsWith('image/'));
+  if (image) {
+    const file = image.getAsFile();
     if (file) {
       take();
       importImage(state, file).catch(reportImportFailure(state, PASTE_FAILED));
@@ -56,6 +51,11 @@ export function handlePaste(state: PageState, event: ClipboardEvent): void {
       void pasteFromShell(state);
     }
     return;
+  }
+  const text = items.some((item) => item.kind === 'string') || data.types.some((type) => type.startsWith('text/'));
+  if (state.desktop && !text) {
+    take();
+    void pasteFromShell(state);
   }
 }
 
