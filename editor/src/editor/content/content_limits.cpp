@@ -3,6 +3,7 @@
 #include "shapes/draw/encoding.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <concepts>
 #include <string>
 #include <type_traits>
@@ -45,6 +46,28 @@ std::size_t rich_text_characters(const Json& doc) {
 std::size_t encoded_points(const std::string& path) {
   if (path.size() < kFirstPointChars) return 0;
   return 1 + (path.size() - kFirstPointChars) / kCharsPerFurtherPoint;
+}
+
+// The points a drawn shape's outline is made from: a straight segment is
+// drawn through a run of points, one for every 16 units of its length (as
+// scaled), however few points it stores.
+double outlined_points(const std::vector<DrawSegment>& segments, double scale_x, double scale_y) {
+  constexpr double kUnitsPerStraightPoint = 16;
+  constexpr double kLeastStraightRun = 4;
+  double total = 0;
+  for (const auto& segment : segments) {
+    const std::size_t stored = encoded_points(segment.path);
+    if (segment.type != "straight" || stored < 2) {
+      total += static_cast<double>(stored);
+      continue;
+    }
+    const auto first = decode_first_point(segment.path);
+    const auto last = decode_last_point(segment.path);
+    if (!first || !last) continue;
+    const double length = std::hypot((last->x - first->x) * scale_x, (last->y - first->y) * scale_y);
+    total += 2 + std::max(kLeastStraightRun, std::floor(length / kUnitsPerStraightPoint));
+  }
+  return total;
 }
 
 std::string too_long(std::size_t characters) {
@@ -91,10 +114,10 @@ void check_content_limits(const Content& content) {
               refuse("a drawn shape has " + grouped(props.segments.size()) + " segments, at most " +
                      grouped(ContentLimits::kMaxSegmentsPerShape) + ".");
             }
-            std::size_t points = 0;
-            for (const auto& segment : props.segments) points += encoded_points(segment.path);
-            if (points > ContentLimits::kMaxPointsPerShape) {
-              refuse("a drawn shape has " + grouped(points) + " points, at most " +
+            const double points = outlined_points(props.segments, props.scaleX, props.scaleY);
+            if (!std::isfinite(points)) refuse("a drawn shape has points out of range.");
+            if (points > static_cast<double>(ContentLimits::kMaxPointsPerShape)) {
+              refuse("a drawn shape is drawn through " + grouped(static_cast<std::size_t>(points)) + " points, at most " +
                      grouped(ContentLimits::kMaxPointsPerShape) + ".");
             }
           }

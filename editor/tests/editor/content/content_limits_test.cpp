@@ -26,10 +26,11 @@ ShapeRecord shape(const std::string& id, ShapeProps props) {
   return record;
 }
 
-ShapeRecord drawing(std::size_t segments, std::size_t points_each) {
+ShapeRecord drawing(std::size_t segments, std::size_t points_each, const char* type = "free", double step = 0) {
   DrawProps props;
-  const std::vector<InkPoint> points(points_each, InkPoint{1, 2, 0.5});
-  props.segments.assign(segments, DrawSegment{"free", encode_points(points)});
+  std::vector<InkPoint> points;
+  for (std::size_t i = 0; i < points_each; ++i) points.push_back(InkPoint{step * static_cast<double>(i), 2, 0.5});
+  props.segments.assign(segments, DrawSegment{type, encode_points(points)});
   return shape("shape:drawn", props);
 }
 
@@ -62,7 +63,11 @@ TEST(ContentLimits, CraftedContentPastTheBoundsIsRefusedWithItsReason) {
     const char* message;  // null: pasted
   } cases[] = {
       {content_of({drawing(10'000, 0)}), "Could not put content: a drawn shape has 10,000 segments, at most 600."},
-      {content_of({drawing(1, 20'000)}), "Could not put content: a drawn shape has 20,000 points, at most 10,000."},
+      {content_of({drawing(1, 20'000)}), "Could not put content: a drawn shape is drawn through 20,000 points, at most 10,000."},
+      // A straight segment is drawn through a point every 16 units: 200 stored
+      // points 60 000 units apart make a line of 750 000.
+      {content_of({drawing(1, 200, "straight", 60'000)}),
+       "Could not put content: a drawn shape is drawn through 746,252 points, at most 10,000."},
       {content_of({text_shape("shape:t", paragraph_doc(long_text))}),
        "Could not put content: its text is 100,001 characters, at most 100,000."},
       {content_of({text_shape("shape:t1", paragraph_doc(std::string(60'000, 'b'))),
