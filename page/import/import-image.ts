@@ -144,7 +144,9 @@ export async function importImage(state: PageState, input: Blob | Uint8Array): P
   // ask; the decode then waits until the question is on screen, since
   // handing megabytes to the engine holds the page up for a moment.
   const decode = async () => {
-    const blob = new Blob([bytes], { type: mediaType });
+    // A pasted blob is handed on as it is (a slice shares its bytes); bytes
+    // from the shell are copied into one once.
+    const blob = input instanceof Blob ? input.slice(0, input.size, mediaType) : new Blob([bytes], { type: mediaType });
     const shared = editor.owner.sources.adopt(url, blob);
     try {
       return await (shared === null ? decodedSize(blob) : fullyDecodedSize(shared));

@@ -5,7 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { chmodSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { crc32, createDeflate } from 'node:zlib';
 
@@ -20,10 +20,10 @@ before(() => {
 });
 after(() => variant?.remove());
 
-// A start-up capture that is cancelled at once.
+// A start-up capture that is cancelled at once, leaving a mark that it ran.
 function cancellingTool(home) {
   const tool = join(home, 'cancel');
-  writeFileSync(tool, '#!/bin/sh\nexit 0\n');
+  writeFileSync(tool, `#!/bin/sh\necho ran >"${home}/captured"\nexit 0\n`);
   chmodSync(tool, 0o755);
   return tool;
 }
@@ -42,8 +42,10 @@ async function offerOnClipboard(file) {
   return holder;
 }
 
-const key = (windowId, combo) => {
-  execFileSync('xdotool', ['windowfocus', '--sync', windowId]);
+// A key pressed in the app's window, with the canvas holding the focus.
+const key = async (app, combo) => {
+  await app.exec('document.querySelector(".penvas-canvas")?.focus()');
+  execFileSync('xdotool', ['windowfocus', '--sync', await app.windowId()]);
   execFileSync('xdotool', ['key', '--clearmodifiers', combo]);
 };
 const statusOf = (app) => app.exec('return document.querySelector(".sa-status")?.textContent ?? null');
@@ -57,8 +59,10 @@ test('Ctrl+V takes an image another program put on the clipboard', async () => {
   const app = await startApp(home, { MARKLEAF_CAPTURE_COMMAND: cancellingTool(home) }, { binary: variant.binary });
   const holder = await offerOnClipboard(file);
   try {
+    // The start-up capture has come and gone, and the window is back.
+    await until('the start-up capture', () => existsSync(join(home, 'captured')));
     await app.whenPainted();
-    key(await app.windowId(), 'ctrl+v');
+    await key(app, 'ctrl+v');
     await until('the pasted image framed', async () => (await dimsOf(app)) === '640 × 400 px');
     assert.equal(await statusOf(app), null);
   } finally {
@@ -79,7 +83,7 @@ test('a PNG cut in half gives the same reason by markleaf FILE, Ctrl+V and the P
     await until('the open refused', async () => (await statusOf(app)) === `Could not open half.png: ${reason}`);
 
     await clearStatus(app);
-    key(await app.windowId(), 'ctrl+v');
+    await key(app, 'ctrl+v');
     await until('Ctrl+V refused', async () => (await statusOf(app)) === `Could not paste the image: ${reason}`);
 
     await clearStatus(app);

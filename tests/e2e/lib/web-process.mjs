@@ -5,18 +5,30 @@ import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 
 const field = (status, name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(status)?.[1] ?? NaN) * 1024;
 
+// The web process among the app's descendants (its direct child, or a
+// sandbox's).
 export function webProcessOf(appPid) {
+  const processes = [];
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const status = readFileSync(`/proc/${entry}/status`, 'utf8');
-      const parent = Number(/^PPid:\s+(\d+)/m.exec(status)?.[1]);
-      if (/^Name:\s+WebKitWebProces/m.test(status) && parent === appPid) return Number(entry);
+      processes.push({ pid: Number(entry), parent: Number(/^PPid:\s+(\d+)/m.exec(status)?.[1]), web: /^Name:\s+WebKitWebProces/m.test(status) });
     } catch {
       // Gone while listed.
     }
   }
-  return null;
+  const family = new Set([appPid]);
+  for (let grown = true; grown; ) {
+    grown = false;
+    for (const p of processes) {
+      if (!family.has(p.pid) && family.has(p.parent)) {
+        family.add(p.pid);
+        grown = true;
+      }
+    }
+  }
+  return processes.find((p) => p.web && family.has(p.pid))?.pid ?? null;
 }
 
 // Bytes: {rss, peak}.
