@@ -6,6 +6,7 @@ import { errorText } from '../errors.js';
 import { invoke } from '../shell/core.js';
 import type { PageState } from '../state/page-state.js';
 import { importImage } from './import-image.js';
+import { pasteSource } from './paste-source.js';
 
 export const NO_IMAGE_IN_CLIPBOARD = 'No image found in the clipboard.';
 export const NO_CLIPBOARD_API = 'Clipboard API not available. Use Ctrl/Cmd + V instead.';
@@ -28,35 +29,16 @@ function pngBytes(bytes: ArrayLike<number>): Uint8Array {
 }
 
 // Runs in the capture phase so an image paste is taken before the editor or
-// a text field sees it; pastes without an image go on to the editor. In the
-// desktop app a picture another program put on the clipboard reaches the
-// page's paste event without anything to read (no types, or an image item
-// without its file): the shell reads the clipboard instead.
+// a text field sees it; pastes without an image go on to the editor.
 export function handlePaste(state: PageState, event: ClipboardEvent): void {
   const data = event.clipboardData;
   if (!data) return;
-  const take = () => {
-    event.preventDefault();
-    event.stopPropagation();
-  };
-  const items = Array.from(data.items);
-  const image = items.find((item) => item.type.startsWith('image/'));
-  if (image) {
-    const file = image.getAsFile();
-    if (file) {
-      take();
-      importImage(state, file).catch(reportImportFailure(state, PASTE_FAILED));
-    } else if (state.desktop) {
-      take();
-      void pasteFromShell(state);
-    }
-    return;
-  }
-  const text = items.some((item) => item.kind === 'string') || data.types.some((type) => type.startsWith('text/'));
-  if (state.desktop && !text) {
-    take();
-    void pasteFromShell(state);
-  }
+  const source = pasteSource(state.desktop, data);
+  if (source.kind === 'none') return;
+  event.preventDefault();
+  event.stopPropagation();
+  if (source.kind === 'file') importImage(state, source.file).catch(reportImportFailure(state, PASTE_FAILED));
+  else void pasteFromShell(state);
 }
 
 export function listenForPaste(state: PageState): () => void {
