@@ -6,11 +6,21 @@ import { errorText } from '../errors.js';
 import { invoke } from '../shell/core.js';
 import type { PageState } from '../state/page-state.js';
 import { importImage } from './import-image.js';
+import { pasteSource } from './paste-source.js';
 
 export const NO_IMAGE_IN_CLIPBOARD = 'No image found in the clipboard.';
 export const NO_CLIPBOARD_API = 'Clipboard API not available. Use Ctrl/Cmd + V instead.';
 export const CLIPBOARD_READ_FAILED = 'Could not read clipboard. Try Ctrl/Cmd + V instead.';
 export const CAPTURE_FAILED = 'Could not capture screenshot: ';
+export const PASTE_FAILED = 'Could not paste the image: ';
+
+// An import that failed after it began says why: the reason is the
+// import's own, the same on every way in, after this way's lead-in.
+function reportImportFailure(state: PageState, leadIn: string) {
+  return (failure: unknown) => {
+    state.status.value = leadIn + errorText(failure);
+  };
+}
 
 // The shell answers bytes as a Uint8Array; an array of numbers is the same
 // bytes in plain JSON.
@@ -23,17 +33,12 @@ function pngBytes(bytes: ArrayLike<number>): Uint8Array {
 export function handlePaste(state: PageState, event: ClipboardEvent): void {
   const data = event.clipboardData;
   if (!data) return;
-  for (const item of Array.from(data.items)) {
-    if (!item.type.startsWith('image/')) continue;
-    const file = item.getAsFile();
-    if (file) {
-      event.preventDefault();
-      event.stopPropagation();
-      // A failed paste import leaves the status line as the import cleared it.
-      importImage(state, file).catch(() => undefined);
-    }
-    return;
-  }
+  const source = pasteSource(state.desktop, data);
+  if (source.kind === 'none') return;
+  event.preventDefault();
+  event.stopPropagation();
+  if (source.kind === 'file') importImage(state, source.file).catch(reportImportFailure(state, PASTE_FAILED));
+  else void pasteFromShell(state);
 }
 
 export function listenForPaste(state: PageState): () => void {
@@ -43,12 +48,14 @@ export function listenForPaste(state: PageState): () => void {
 }
 
 export async function pasteFromShell(state: PageState): Promise<void> {
+  let bytes: ArrayLike<number>;
   try {
-    const bytes = await invoke<ArrayLike<number>>('read_clipboard_png');
-    await importImage(state, pngBytes(bytes));
+    bytes = await invoke<ArrayLike<number>>('read_clipboard_png');
   } catch {
     state.status.value = NO_IMAGE_IN_CLIPBOARD;
+    return;
   }
+  await importImage(state, pngBytes(bytes)).catch(reportImportFailure(state, PASTE_FAILED));
 }
 
 export async function pasteFromWebClipboard(state: PageState): Promise<void> {
@@ -57,17 +64,23 @@ export async function pasteFromWebClipboard(state: PageState): Promise<void> {
     state.status.value = NO_CLIPBOARD_API;
     return;
   }
+  let image: Blob | null = null;
   try {
     for (const item of await clipboard.read()) {
       const type = item.types.find((t) => t.startsWith('image/'));
       if (type === undefined) continue;
-      await importImage(state, await item.getType(type));
-      return;
+      image = await item.getType(type);
+      break;
     }
-    state.status.value = NO_IMAGE_IN_CLIPBOARD;
   } catch {
     state.status.value = CLIPBOARD_READ_FAILED;
+    return;
   }
+  if (image === null) {
+    state.status.value = NO_IMAGE_IN_CLIPBOARD;
+    return;
+  }
+  await importImage(state, image).catch(reportImportFailure(state, PASTE_FAILED));
 }
 
 export function pasteScreenshot(state: PageState): Promise<void> {
@@ -83,16 +96,13 @@ export async function captureScreenshot(state: PageState): Promise<void> {
 // high-resolution prompt for as long as the user leaves it open.
 export async function captureThenImport(state: PageState): Promise<{ imported: Promise<void> }> {
   state.status.value = null;
-  const fail = (failure: unknown) => {
-    const text = errorText(failure);
-    if (text !== 'cancelled') state.status.value = CAPTURE_FAILED + text;
-  };
   let bytes: ArrayLike<number>;
   try {
     bytes = await invoke<ArrayLike<number>>('capture_screenshot');
   } catch (failure) {
-    fail(failure);
+    const text = errorText(failure);
+    if (text !== 'cancelled') state.status.value = CAPTURE_FAILED + text;
     return { imported: Promise.resolve() };
   }
-  return { imported: importImage(state, pngBytes(bytes)).catch(fail) };
+  return { imported: importImage(state, pngBytes(bytes)).catch(reportImportFailure(state, CAPTURE_FAILED)) };
 }

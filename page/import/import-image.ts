@@ -7,14 +7,13 @@ import { askHalve } from '../dialogs/dialog-api.js';
 import type { PageState } from '../state/page-state.js';
 import { liveEditor } from './editor-handle.js';
 import { halved, needsHalveQuestion, stampLayout } from './layout.js';
-import { declaredImageSize } from './image-header.js';
-import { pngHeaderSize } from './png-header.js';
+import { checkImageBytes, damagedMessage, ImageProblem } from './image-check.js';
 import { FRAME_ID, IMAGE_ID, STAMPS } from './shape-ids.js';
 import { importFits, MAX_SHAPES_MESSAGE } from './shape-room.js';
 import { exceedsDrawableSize, tooLargeMessage } from './size-limit.js';
 
 export const SWITCH_TO_EDIT = 'Switch to edit mode before pasting a new screenshot.';
-export const LOAD_ERROR = 'Could not load image.';
+export const READ_ERROR = 'the image could not be read';
 
 export const ZOOM_INSET = 48;
 export const ZOOM_DURATION_MS = 200;
@@ -26,14 +25,15 @@ interface Box {
   h: number;
 }
 
-export function naturalSize(url: string): Promise<{ w: number; h: number }> {
+// Rejects when the engine cannot decode the image.
+function naturalSize(url: string): Promise<{ w: number; h: number }> {
   return new Promise((resolve, reject) => {
     const image = new Image();
     image.onload = () => {
       if (image.naturalWidth > 0 && image.naturalHeight > 0) resolve({ w: image.naturalWidth, h: image.naturalHeight });
-      else reject(new Error(LOAD_ERROR));
+      else reject(new Error('no pixels'));
     };
-    image.onerror = () => reject(new Error(LOAD_ERROR));
+    image.onerror = () => reject(new Error('undecodable'));
     image.src = url;
   });
 }
@@ -50,12 +50,10 @@ async function fullyDecodedSize(url: string): Promise<{ w: number; h: number }> 
   image.src = url;
   try {
     await image.decode();
-  } catch {
-    throw new Error(LOAD_ERROR);
   } finally {
     setTimeout(() => image.removeAttribute('src'), HOLD_DECODED_MS);
   }
-  if (image.naturalWidth === 0 || image.naturalHeight === 0) throw new Error(LOAD_ERROR);
+  if (image.naturalWidth === 0 || image.naturalHeight === 0) throw new Error('no pixels');
   return { w: image.naturalWidth, h: image.naturalHeight };
 }
 
@@ -112,19 +110,21 @@ function screenshotSource(editor: PenvasEditor): string | null {
   return typeof src === 'string' ? src : null;
 }
 
-// The bytes of what came in; the shell hands over PNG bytes.
+// The bytes of what came in; the shell hands over bytes as they are.
 async function bytesOf(input: Blob | Uint8Array): Promise<Uint8Array<ArrayBuffer>> {
   if (input instanceof Uint8Array) return input as Uint8Array<ArrayBuffer>;
   try {
     return new Uint8Array(await input.arrayBuffer());
   } catch {
-    throw new Error(LOAD_ERROR);
+    throw new ImageProblem(READ_ERROR);
   }
 }
 
 // Resolves once the image is on the canvas (or the import was refused with
-// a status message); throws when the image cannot be read or decoded.
-// `input` is a pasted blob, or PNG bytes from the shell.
+// a status message); throws an ImageProblem saying what is wrong with an
+// image that cannot be imported, before anything on the canvas changes.
+// `input` is a pasted blob, or file bytes from the shell; its kind is read
+// from the bytes, whatever type a paste claims for them.
 export async function importImage(state: PageState, input: Blob | Uint8Array): Promise<void> {
   const editor = liveEditor(state);
   if (!editor || !state.editing.value) {
@@ -133,33 +133,31 @@ export async function importImage(state: PageState, input: Blob | Uint8Array): P
   }
   state.status.value = null;
 
-  const mediaType = input instanceof Uint8Array || input.type === '' ? 'image/png' : input.type;
   const bytes = await bytesOf(input);
-  const header = declaredImageSize(bytes);
-  if (header && exceedsDrawableSize(editor, header.w, header.h)) {
-    state.status.value = tooLargeMessage(header.w, header.h);
-    return;
-  }
+  // Kind, declared size and completeness, before the engine decodes a pixel.
+  const { type: mediaType, ...declared } = checkImageBytes(bytes);
+  if (exceedsDrawableSize(declared.w, declared.h)) throw new ImageProblem(tooLargeMessage(declared.w, declared.h));
   // The data URL holds the bytes exactly as received.
   const url = `data:${mediaType};base64,${bytesToBase64(bytes)}`;
   // The decode loads from the address the canvas will show the image from,
-  // so the canvas finds it decoded. A PNG's header already tells whether to
+  // so the canvas finds it decoded. The header already tells whether to
   // ask; the decode then waits until the question is on screen, since
   // handing megabytes to the engine holds the page up for a moment.
-  const decode = () => {
-    const blob = new Blob([bytes], { type: mediaType });
+  const decode = async () => {
+    // A pasted blob is handed on as it is (a slice shares its bytes); bytes
+    // from the shell are copied into one once.
+    const blob = input instanceof Blob ? input.slice(0, input.size, mediaType) : new Blob([bytes], { type: mediaType });
     const shared = editor.owner.sources.adopt(url, blob);
-    return shared === null ? decodedSize(blob) : fullyDecodedSize(shared);
+    try {
+      return await (shared === null ? decodedSize(blob) : fullyDecodedSize(shared));
+    } catch {
+      if (shared !== null) editor.owner.sources.release(url);
+      throw new ImageProblem(damagedMessage(mediaType));
+    }
   };
-  const declared = mediaType === 'image/png' ? pngHeaderSize(bytes) : null;
-  const decoding = declared ? afterNextPaint().then(decode) : decode();
+  const decoding = afterNextPaint().then(decode);
   decoding.catch(() => undefined);
-  let natural = declared ?? (await decoding);
-  // A format whose header is not read here is checked once decoded.
-  if (!header && exceedsDrawableSize(editor, natural.w, natural.h)) {
-    state.status.value = tooLargeMessage(natural.w, natural.h);
-    return;
-  }
+  let natural = declared;
   let halve = needsHalveQuestion(natural.h) && (await askHalve(state, natural.w, natural.h)) === 'halve';
   const decoded = await decoding;
   if (decoded.w !== natural.w || decoded.h !== natural.h) {

@@ -3,19 +3,17 @@
 // `markleaf --capture` reaches this page while it runs. The shell keeps the
 // requests; the page takes them one at a time (take_launch_request) at its
 // first mount and whenever the shell announces one with a window event.
-import { errorText } from '../errors.js';
+import { errorText, shortName } from '../errors.js';
 import { invoke } from '../shell/core.js';
 import type { PageState } from '../state/page-state.js';
 import { captureThenImport } from './entry-points.js';
-import { imageTypeOf } from './image-type.js';
 import { importImage, SWITCH_TO_EDIT } from './import-image.js';
 
 export type LaunchRequest = { kind: 'open'; path: string; name: string } | { kind: 'capture' };
 
 export const LAUNCH_REQUEST_EVENT = 'markleaf:launch-request';
-export const NOT_AN_IMAGE = 'not a PNG, JPEG, WebP, GIF or BMP image';
-
-export const openFailed = (name: string, reason: string) => `Could not open ${name}: ${reason}`;
+// The name is cut to a readable length; the log keeps it whole.
+export const openFailed = (name: string, reason: string) => `Could not open ${shortName(name)}: ${reason}`;
 
 function isLaunchRequest(value: unknown): value is LaunchRequest {
   if (typeof value !== 'object' || value === null) return false;
@@ -38,6 +36,7 @@ async function takeLaunchRequest(): Promise<LaunchRequest | null> {
 // failure ends in the status line, named after the file.
 async function beginOpen(state: PageState, path: string, name: string): Promise<void> {
   const fail = (reason: string) => {
+    console.warn(`Could not open ${name}: ${reason}`);
     state.status.value = openFailed(name, reason);
   };
   let bytes: Uint8Array<ArrayBuffer>;
@@ -48,12 +47,7 @@ async function beginOpen(state: PageState, path: string, name: string): Promise<
     fail(errorText(failure));
     return;
   }
-  const type = imageTypeOf(bytes);
-  if (type === null) {
-    fail(NOT_AN_IMAGE);
-    return;
-  }
-  void importImage(state, new Blob([bytes], { type })).catch((failure) => fail(errorText(failure)));
+  void importImage(state, bytes).catch((failure) => fail(errorText(failure)));
 }
 
 // A capture has begun as soon as it is called (the status line cleared);

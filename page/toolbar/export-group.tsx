@@ -1,5 +1,6 @@
 // Save or download, copy, the preview toggle, and the toast under them.
 import { run, type PageActions } from '../actions.js';
+import { readableMessage } from '../errors.js';
 import { primaryLabel, type PageState } from '../state/page-state.js';
 
 export function ExportGroup({ state, actions }: { state: PageState; actions: PageActions }) {
@@ -21,7 +22,7 @@ export function ExportGroup({ state, actions }: { state: PageState; actions: Pag
       <div class="sa-toast-region" role="status" aria-live="polite">
         {toast && (
           <div key={toast.serial} class="sa-toast">
-            {toast.text}
+            {readableMessage(toast.text)}
           </div>
         )}
       </div>

@@ -1,4 +1,7 @@
 // Status line, screenshot size, settings and about.
+import { useEffect } from 'preact/hooks';
+
+import { readableMessage } from '../errors.js';
 import { GearIcon } from '../icons.js';
 import type { Dimensions, PageState } from '../state/page-state.js';
 
@@ -10,10 +13,15 @@ export function formatDimensions(dims: Dimensions, locale?: string): string {
 
 export function RightGroup({ state }: { state: PageState }) {
   const status = state.status.value;
+  const shown = status && readableMessage(status);
+  // A message cut for the status line is kept whole in the log.
+  useEffect(() => {
+    if (status && shown !== status) console.warn(status);
+  }, [status]);
   const dims = state.dimensions.value;
   return (
     <div class="sa-group sa-group--right">
-      {status && <span class="sa-status">{status}</span>}
+      {shown && <span class="sa-status">{shown}</span>}
       {dims && (
         <span class="sa-dims" title="Screenshot dimensions">
           {formatDimensions(dims)}

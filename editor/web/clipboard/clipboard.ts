@@ -4,7 +4,7 @@
 // the menus offer, which write and read the clipboard themselves.
 import type { PenvasEditor } from '../host/core';
 import { clipboardEntries, type ClipboardEntries } from './payload';
-import { itemsFromClipboard, itemsFromDataTransfer, pasteActions, type PasteAction, type PasteItem } from './paste_items';
+import { itemsFromClipboard, itemsFromDataTransfer, pasteActions, textAction, type PasteAction, type PasteItem } from './paste_items';
 
 type Point = { x: number; y: number };
 
@@ -82,6 +82,10 @@ async function writeClipboard(doc: Document, entries: ClipboardEntries): Promise
 function perform(ctx: ClipboardPort, actions: readonly PasteAction[], point: Point | null): void {
   let refusal: string | null = null;
   for (const action of actions) {
+    if (action.kind === 'refused') {
+      refusal ??= action.reason;
+      continue;
+    }
     try {
       if (action.kind === 'content') {
         ctx.editor.call('pasteContent', { content: action.content, point });
@@ -151,7 +155,7 @@ export function attachClipboard(ctx: ClipboardPort, container: HTMLElement, opti
       const text = data.getData('text/plain');
       if (text.trim() === '') return;
       event.preventDefault();
-      perform(ctx, [{ kind: 'text', text }], pointerOnPage());
+      perform(ctx, [textAction(text)], pointerOnPage());
       return;
     }
     const actions = pasteActions(itemsFromDataTransfer(data));

@@ -5,6 +5,7 @@
 // are pasted as the text they are.
 import type { JsonObject } from '../host/types';
 import { richTextFromElement, type RichNode } from '../canvas/rich_text';
+import { markupTooLarge, MAX_PASTED_ELEMENTS, MAX_PASTED_TEXT, tagCount, textTooLong } from './paste_limits';
 import { contentFromHtml, hasPayloadWrapper } from './payload';
 
 export type PasteItem =
@@ -15,7 +16,14 @@ export type PasteItem =
 
 export type PasteAction =
   | { kind: 'content'; content: JsonObject }
-  | { kind: 'text'; text: string; richText?: RichNode };
+  | { kind: 'text'; text: string; richText?: RichNode }
+  | { kind: 'refused'; reason: string };
+
+// Text to paste, or its refusal when it is more than a paste may lay out.
+export function textAction(text: string, richText?: RichNode): PasteAction {
+  if (text.length > MAX_PASTED_TEXT) return { kind: 'refused', reason: textTooLong(text.length) };
+  return richText ? { kind: 'text', text, richText } : { kind: 'text', text };
+}
 
 // The types a clipboard read takes a picture from, best first.
 const IMAGE_TYPES = ['web image/vnd.penvas+png', 'image/png', 'image/jpeg', 'image/webp', 'image/svg+xml'];
@@ -84,20 +92,26 @@ export function pasteActions(items: readonly PasteItem[]): PasteAction[] {
   const plain = texts.find((item) => item.kind === 'text' && !hasPayloadWrapper(item.text));
   for (const item of texts) {
     if (item.kind !== 'html' || hasPayloadWrapper(item.text)) continue;
+    // Counted before the markup is parsed: parsing is what would take long.
+    const tags = tagCount(item.text);
+    if (tags > MAX_PASTED_ELEMENTS) {
+      actions.push({ kind: 'refused', reason: markupTooLarge(tags) });
+      continue;
+    }
     const body = parseHtml(item.text);
     if (!body) continue;
     const links = body.querySelectorAll('a[href]');
     const href = links.length === 1 ? (links[0]?.getAttribute('href') ?? '').trim() : '';
     if (href !== '' && isBlank((body.textContent ?? '').replace(links[0]?.textContent ?? '', ''))) {
-      actions.push({ kind: 'text', text: href });
+      actions.push(textAction(href));
     } else if (!plain && !isBlank(body.textContent ?? '')) {
-      actions.push({ kind: 'text', text: body.innerText ?? body.textContent ?? '' });
+      actions.push(textAction(body.innerText ?? body.textContent ?? ''));
     } else if (plain && !isBlank(plain.text)) {
-      actions.push({ kind: 'text', text: plain.text, richText: richTextFromElement(body) });
+      actions.push(plain.text.length > MAX_PASTED_TEXT ? textAction(plain.text) : textAction(plain.text, asJson(richTextFromElement(body))));
     }
   }
   const url = texts.find((item) => item.kind === 'url');
-  if (url) actions.push({ kind: 'text', text: url.text });
-  if (plain && !isBlank(plain.text)) actions.push({ kind: 'text', text: plain.text });
+  if (url) actions.push(textAction(url.text));
+  if (plain && !isBlank(plain.text)) actions.push(textAction(plain.text));
   return actions;
 }

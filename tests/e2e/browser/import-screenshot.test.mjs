@@ -87,23 +87,35 @@ test('the prompt asks above 1000 px tall: Escape keeps, Enter halves with halves
   }
 });
 
-test('a PNG whose header promises a tall image but whose data is broken imports nothing', async () => {
+test('a whole PNG whose data is broken imports nothing and says so, and a cut one is refused before any question', async () => {
   const page = await openPage();
+  const paste = (cut) =>
+    page.evaluate((cut) => {
+      // Signature, a header for 800 × 1200, data the decoder cannot take, end.
+      const bytes = new Uint8Array(4096).map((_, i) => (i * 37) & 255);
+      bytes.set([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 0x49, 0x48, 0x44, 0x52, 0, 0, 3, 32, 0, 0, 4, 176, 8, 2, 0, 0, 0, 0, 0, 0, 0]);
+      bytes.set([0, 0, 0x0f, 0xc7, 0x49, 0x44, 0x41, 0x54], 33);
+      bytes.set([0, 0, 0, 0, 0, 0, 0, 0, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82], 4096 - 16);
+      const data = new DataTransfer();
+      data.items.add(new File([cut ? bytes.subarray(0, 2000) : bytes], 'shot.png', { type: 'image/png' }));
+      document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, cut);
+  const status = page.locator('.sa-status');
   try {
     await pastePng(page, 400, 300);
     await waitForFrameWidth(page, 400);
-    await page.evaluate(() => {
-      const bytes = new Uint8Array(4096).map((_, i) => (i * 37) & 255);
-      bytes.set([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 0x49, 0x48, 0x44, 0x52, 0, 0, 3, 32, 0, 0, 4, 176]);
-      const data = new DataTransfer();
-      data.items.add(new File([bytes], 'shot.png', { type: 'image/png' }));
-      document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-    });
+    await paste(false);
     // The header (800 × 1200) asks; keeping it then finds the data undecodable.
     const prompt = page.getByRole('dialog', { name: 'High-res screenshot' });
     await prompt.waitFor();
     await page.keyboard.press('Escape');
-    await page.waitForTimeout(300);
+    await status.waitFor();
+    assert.equal(await status.textContent(), 'Could not paste the image: the PNG data is damaged and cannot be decoded');
+
+    await paste(true);
+    await page.waitForFunction(() => document.querySelector('.sa-status')?.textContent?.includes('incomplete'));
+    assert.equal(await status.textContent(), 'Could not paste the image: the PNG file is incomplete (its data is cut short)');
+    assert.equal(await prompt.count(), 0, 'nothing asked');
     const frame = await editorCall(page, 'getShape', { id: 'shape:screenshot-frame' });
     assert.deepEqual([frame.props.w, frame.props.h], [400, 300], 'the earlier screenshot stays');
     assert.equal(await page.locator('.sa-dims').textContent(), '400 × 300 px');

@@ -98,7 +98,7 @@ test('a file that cannot be read or is no image leaves the canvas and says why, 
 
     const cases = [
       ['notes.txt', [...Buffer.from('just some text\n')], 'Could not open notes.txt: not a PNG, JPEG, WebP, GIF or BMP image'],
-      ['broken.png', truncated, 'Could not open broken.png: Could not load image.'],
+      ['broken.png', truncated, 'Could not open broken.png: the PNG file is incomplete (its data is cut short)'],
     ];
     for (const [name, bytes, message] of cases) {
       await announce(page, open(name), { [`/home/ann/${name}`]: bytes });

@@ -1,5 +1,7 @@
 #include "editor/content/content.hpp"
 
+#include "editor/content/content_limits.hpp"
+
 #include "store/store.hpp"
 
 #include <unordered_map>
@@ -74,6 +76,7 @@ Json content_to_json(const Content& content) {
 
 Content content_from_json(const Json& json) {
   if (!json.is_object()) throw ContentError(kMissingSchema);
+  check_content_nesting(json);
   const auto schema = json.find("schema");
   if (schema == json.end() || schema->is_null()) throw ContentError(kMissingSchema);
   if (!is_current_schema(*schema)) throw ContentError(kCannotMigrate);
@@ -93,6 +96,7 @@ Content content_from_json(const Json& json) {
   drop_repeated_ids(content.assets);
   drop_repeated_ids(content.users);
   refuse_parent_cycles(content.shapes);
+  check_content_limits(content);
   return content;
 }
 

@@ -1,6 +1,7 @@
 #include "editor/content/paste_text.hpp"
 
 #include "camera/camera_controller.hpp"
+#include "editor/content/content_limits.hpp"
 #include "editor/content/pasted_text.hpp"
 #include "editor/editor.hpp"
 #include "text/rich_text.hpp"
@@ -42,6 +43,7 @@ std::size_t paragraph_count(const Json& doc) {
 std::optional<std::string> paste_text(Editor& editor, std::string_view text, std::optional<PagePoint> point,
                                       const std::optional<Json>& rich_text) {
   if (editor.is_readonly()) return std::nullopt;
+  check_pasted_text(text, rich_text ? &*rich_text : nullptr);
   const std::string cleaned = clean_pasted_text(text);
   const Json doc = rich_text && rich_text->is_object() ? *rich_text : plain_text_to_rich_text(cleaned);
   const std::string plain = rich_text_to_plain_text(doc);
