@@ -1,8 +1,9 @@
 // Implements present_when_page_ready: one gate per view, attached to the view
 // so that it goes with it. The first trigger presents the window, see-through
-// when the page has said its first screen is built; the page's word that a
-// frame of it has been drawn (or a short wait) makes it opaque and drops the
-// gate, disconnecting everything.
+// when the page has said its first screen is built (or, after a start-up
+// capture, that it has framed the picture); the page's word that a frame of
+// it has been drawn (or a short wait) makes it opaque and drops the gate,
+// disconnecting everything.
 #include "first_frame.hpp"
 
 #include "start_trace.hpp"
