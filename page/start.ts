@@ -49,5 +49,10 @@ export function announceFirstScreen(): void {
 // before the page existed shows its window only then, so that the window
 // appears once, with its picture.
 export function announceStartFramed(): void {
-  firstScreenChannel()?.postMessage('framed');
+  const channel = firstScreenChannel();
+  if (!channel) return;
+  channel.postMessage('framed');
+  // The window is shown now, see-through until its first frame is drawn:
+  // the word on the first screen may have come while it was hidden.
+  requestAnimationFrame(() => setTimeout(() => channel.postMessage('painted'), 0));
 }

@@ -49,7 +49,7 @@ GVariant* open_arguments(const launch::StartRequest& start) {
     g_free(uri);
     g_object_unref(handle);
   }
-  return g_variant_new("(as@sa{sv})", &uris, g_variant_new_string(""), platform_data());
+  return g_variant_new("(as@s@a{sv})", &uris, g_variant_new_string(""), platform_data());
 }
 
 }  // namespace
