@@ -71,8 +71,12 @@ int main(int argc, char** argv) {
   if (start->pending_capture) become_application(*application, argc, argv, std::nullopt);
 
   // A start without files captures first. The tool's process is forked
-  // before the bus is asked, and waits for the answer.
-  auto capture = start->files.empty() ? launcher::CaptureChild::fork_waiting() : std::nullopt;
+  // before the bus is asked, and waits for the answer. A WebDriver session
+  // keeps the page's own start-up capture (its script may call the capture
+  // command itself, and must not be handed the start-up one) unless it asks
+  // for the start a user gets with --capture.
+  const bool capture_first = start->files.empty() && (!start->automation || start->capture);
+  auto capture = capture_first ? launcher::CaptureChild::fork_waiting() : std::nullopt;
 
   // A WebDriver session starts an instance of its own, never handing over.
   if (!start->automation) {

@@ -141,7 +141,8 @@ test('a cancelled or failed first capture shows the window with the empty editor
   for (const c of cases) {
     const home = makeHome();
     const tool = c.tool(home);
-    const app = await startApp(home, { MARKLEAF_CAPTURE_COMMAND: tool.command, MARKLEAF_TRACE: '1' });
+    // --capture: a WebDriver session starts the way a user's start does.
+    const app = await startApp(home, { MARKLEAF_CAPTURE_COMMAND: tool.command, MARKLEAF_TRACE: '1' }, { args: ['--capture'] });
     try {
       tool.pick(null);
       await app.windowId();
