@@ -1,4 +1,4 @@
-# What `cmake --install` puts under the prefix: the executable, the menu entry,
+# What `cmake --install` puts under the prefix: the two executables, the menu entry,
 # the software-centre metadata, the icons (rendered here from the one SVG) and
 # the manual page. The page needs no installed file: it is inside the executable.
 include(GNUInstallDirs)
@@ -37,7 +37,10 @@ list(APPEND markleaf_generated_files "${markleaf_man_page}")
 
 add_custom_target(markleaf_desktop_files ALL DEPENDS ${markleaf_generated_files})
 
+# The command in bin; the application it becomes where the launcher looks
+# for it (shell/launcher/application_path.cpp).
 install(TARGETS markleaf RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS markleaf-app RUNTIME DESTINATION "${CMAKE_INSTALL_LIBEXECDIR}/markleaf")
 install(FILES "${markleaf_data_dir}/${markleaf_app_id}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${markleaf_data_dir}/${markleaf_app_id}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${markleaf_data_dir}/icons/${markleaf_app_id}.svg"

@@ -68,8 +68,10 @@ async function decodedSize(blob: Blob): Promise<{ w: number; h: number }> {
 }
 
 // After the browser has painted what is pending; a page that paints no
-// frames (hidden) goes on after a short wait.
+// frames (hidden) goes on at once, or after a short wait if it is hidden
+// without saying so.
 function afterNextPaint(): Promise<void> {
+  if (document.visibilityState === 'hidden') return Promise.resolve();
   return new Promise((resolve) => {
     const fallback = setTimeout(resolve, 100);
     requestAnimationFrame(() =>
@@ -242,10 +244,12 @@ export async function importImage(state: PageState, input: Blob | Uint8Array): P
     .filter((box): box is Box => box !== null);
   if (boxes.length > 0) {
     try {
+      // A hidden page (the window waiting for its first picture) has no
+      // frames to animate in: its first frame shows the picture framed.
       target.call('zoomToBounds', {
         bounds: union(boxes),
         inset: ZOOM_INSET,
-        animation: { duration: ZOOM_DURATION_MS },
+        ...(document.visibilityState === 'hidden' ? {} : { animation: { duration: ZOOM_DURATION_MS } }),
       });
     } catch (error) {
       // The screenshot is in place; a camera that cannot move yet only

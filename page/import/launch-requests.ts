@@ -3,8 +3,11 @@
 // `markleaf --capture` reaches this page while it runs. The shell keeps the
 // requests; the page takes them one at a time (take_launch_request) at its
 // first mount and whenever the shell announces one with a window event.
+import { effect } from '@preact/signals';
+
 import { errorText, shortName } from '../errors.js';
 import { invoke } from '../shell/core.js';
+import { announceStartFramed } from '../start.js';
 import type { PageState } from '../state/page-state.js';
 import { captureThenImport } from './entry-points.js';
 import { importImage, SWITCH_TO_EDIT } from './import-image.js';
@@ -50,10 +53,28 @@ async function beginOpen(state: PageState, path: string, name: string): Promise<
   void importImage(state, bytes).catch((failure) => fail(errorText(failure)));
 }
 
+// Resolves once the high-resolution question is open.
+function questionAsked(state: PageState): { asked: Promise<void>; stop: () => void } {
+  let stop = () => undefined as void;
+  const asked = new Promise<void>((resolve) => {
+    stop = effect(() => {
+      if (state.pendingQuestion.value !== null) resolve();
+    });
+  });
+  return { asked, stop };
+}
+
 // A capture has begun as soon as it is called (the status line cleared);
-// `ended` settles once the window is back.
-function beginCapture(state: PageState): { ended: Promise<void> } {
-  return { ended: captureThenImport(state).then(() => undefined) };
+// `ended` settles once the window is back, `shown` once what it brought is
+// on the page: the picture framed, the question about it open, or the
+// failure in the status line.
+function beginCapture(state: PageState): { ended: Promise<void>; shown: Promise<void> } {
+  const capture = captureThenImport(state);
+  const shown = capture.then(({ imported }) => {
+    const question = questionAsked(state);
+    return Promise.race([imported, question.asked]).finally(question.stop);
+  });
+  return { ended: capture.then(() => undefined), shown };
 }
 
 // Resolves once the request has begun, with the promise of the moment the
@@ -113,7 +134,14 @@ export function createLaunchInbox(state: PageState): LaunchInbox {
       started = true;
       busy = true;
       const first = await takeLaunchRequest();
-      const { ended } = first ? await begin(state, first) : beginCapture(state);
+      if (first) {
+        const { ended } = await begin(state, first);
+        announceStartFramed();
+        void ended.then(serve);
+        return;
+      }
+      const { ended, shown } = beginCapture(state);
+      void shown.then(announceStartFramed);
       void ended.then(serve);
     },
     dispose: () => window.removeEventListener(LAUNCH_REQUEST_EVENT, announced),

@@ -23,7 +23,7 @@ for library in libc6 libstdc++6 libgtk-3-0 libwebkit2gtk-4.1-0 libbrotli1; do
 done
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in ./usr/bin/markleaf ./usr/share/applications/net.markleaf.app.desktop \
+for file in ./usr/bin/markleaf ./usr/libexec/markleaf/markleaf-app ./usr/share/applications/net.markleaf.app.desktop \
             ./usr/share/metainfo/net.markleaf.app.metainfo.xml ./usr/share/man/man1/markleaf.1.gz \
             ./usr/share/icons/hicolor/scalable/apps/net.markleaf.app.svg \
             ./usr/share/icons/hicolor/256x256/apps/net.markleaf.app.png; do

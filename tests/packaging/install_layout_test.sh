@@ -10,6 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 expected="bin/markleaf
+libexec/markleaf/markleaf-app
 share/applications/net.markleaf.app.desktop
 share/icons/hicolor/128x128/apps/net.markleaf.app.png
 share/icons/hicolor/16x16/apps/net.markleaf.app.png
@@ -32,6 +33,9 @@ if [ "$actual" != "$expected" ]; then
 fi
 
 [ -x "$prefix/bin/markleaf" ] || fail "bin/markleaf is not executable"
+[ -x "$prefix/libexec/markleaf/markleaf-app" ] || fail "libexec/markleaf/markleaf-app is not executable"
+# The command starts no toolkit and no web engine of its own.
+if ldd "$prefix/bin/markleaf" | grep -Eq 'libgtk|libwebkit'; then fail "bin/markleaf links the toolkit or the engine"; fi
 for size in 16 22 24 32 48 64 128 256 512; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/net.markleaf.app.png"
   dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3*256+$4 "x" $7*256+$8}')

@@ -5,14 +5,17 @@
 //           distinct colours on an 8 px grid (a toolbar, not a flat fill)
 //   capture the capture tool started: the stamp file (-f) holds the wall-clock
 //           nanoseconds at which the stub tool ran
+//   picked  the tool ended: the file -e holds when the stub was done
 //   framed  after the capture, the window shows at least 2% of its pixels in
 //           the marker colour (-m RRGGBB) that the stub's image carries;
 //           while waiting, Return is pressed every 100 ms, which answers the
 //           page's question about a tall image
+// and how often the window was mapped (once when it appears with its picture).
 // then sums the PSS of the command's whole process tree, per process name.
 // With -r N it then starts the command again N times with --capture (a second
 // instance hands the capture to the running one) and prints the tree's PSS
-// after each capture has come back and settled: what a session keeps.
+// after each capture has come back and settled: what a session keeps; and
+// for each, how long from that start to the tool's (the window shown).
 // Without -f only map and paint are timed (a command that is not ours).
 // The screen must hold nothing else: without a compositor a new window reads
 // as whatever lies beneath it until it paints.
@@ -176,13 +179,14 @@ static double stamp_ms(const char *path) {
 int main(int argc, char **argv) {
   int want = 8, repeats = 0, opt;
   double timeout = 30000, settle = 1500;
-  const char *stamp = NULL;
+  const char *stamp = NULL, *end_stamp = NULL;
   unsigned long marker = 0xe0109a;
-  while ((opt = getopt(argc, argv, "c:t:s:f:m:r:")) != -1) {
+  while ((opt = getopt(argc, argv, "c:t:s:f:e:m:r:")) != -1) {
     if (opt == 'c') want = atoi(optarg);
     else if (opt == 't') timeout = atof(optarg);
     else if (opt == 's') settle = atof(optarg);
     else if (opt == 'f') stamp = optarg;
+    else if (opt == 'e') end_stamp = optarg;
     else if (opt == 'm') marker = strtoul(optarg, NULL, 16);
     else if (opt == 'r') repeats = atoi(optarg);
   }
@@ -208,7 +212,8 @@ int main(int argc, char **argv) {
     execvp(argv[optind], argv + optind);
     _exit(127);
   }
-  double t_map = -1, t_paint = -1, t_capture = -1, t_remap = -1, t_framed = -1, last_check = -1, last_key = -1;
+  double t_map = -1, t_paint = -1, t_capture = -1, t_picked = -1, t_remap = -1, t_framed = -1, last_check = -1,
+         last_key = -1;
   Window target = 0;
   int W = 0, H = 0, colours = 0, maps = 0;
   for (;;) {
@@ -236,13 +241,19 @@ int main(int argc, char **argv) {
       double at = stamp_ms(stamp);
       if (at > 0) t_capture = at - wall0;
     }
+    if (end_stamp && t_picked < 0) {
+      double at = stamp_ms(end_stamp);
+      if (at > 0) t_picked = at - wall0;
+    }
     if (target && t - last_check >= 4) {
       last_check = t;
       if (t_paint < 0 && maps == 1) {
         colours = distinct_colours(d, target, W, H);
         if (colours >= want) t_paint = mono_ms() - t0;
       }
-      if (stamp && t_remap >= 0 && t_framed < 0) {
+      // Whether the window went away for the capture and came back, or
+      // first appears after it: the picture is looked for once the tool ran.
+      if (stamp && t_capture >= 0 && t_framed < 0) {
         if (marker_share(d, target, W, H, marker) >= 20) t_framed = mono_ms() - t0;
         else if (t - last_key >= 100) {
           last_key = t;
@@ -261,11 +272,13 @@ int main(int argc, char **argv) {
   long uss = 0;
   char detail[4096];
   long pss = tree_pss(child, &nproc, &uss, detail, sizeof detail);
-  printf("map_ms=%.0f paint_ms=%.0f capture_ms=%.0f remap_ms=%.0f framed_ms=%.0f pss_kB=%ld uss_kB=%ld procs=%d%s\n",
-         t_map, t_paint, t_capture, t_remap, t_framed, pss, uss, nproc, detail);
+  printf("map_ms=%.0f paint_ms=%.0f capture_ms=%.0f picked_ms=%.0f remap_ms=%.0f framed_ms=%.0f maps=%d pss_kB=%ld "
+         "uss_kB=%ld procs=%d%s\n",
+         t_map, t_paint, t_capture, t_picked, t_remap, t_framed, maps, pss, uss, nproc, detail);
   if (stamp && t_framed >= 0 && repeats > 0) {
     printf("session_pss_kB=%ld", pss);
     long session_uss[64];
+    double tool_after[64];
     session_uss[0] = uss;
     for (int r = 0; r < repeats; r++) {
       unlink(stamp);
@@ -280,10 +293,15 @@ int main(int argc, char **argv) {
         execvp(args[0], args);
         _exit(127);
       }
+      const double asked_wall = wall_ms();
       waitpid(again, NULL, 0);
       const double began = mono_ms();
-      double back = -1, key = -1;
+      double back = -1, key = -1, tool = -1;
       while (mono_ms() - began < 15000) {
+        if (tool < 0) {
+          double at = stamp_ms(stamp);
+          if (at > 0) tool = at - asked_wall;
+        }
         while (XPending(d)) {
           XEvent ev;
           XNextEvent(d, &ev);
@@ -303,9 +321,12 @@ int main(int argc, char **argv) {
       }
       printf(" %ld", tree_pss(child, &nproc, &uss, detail, sizeof detail));
       if (r + 1 < 64) session_uss[r + 1] = uss;
+      if (r < 64) tool_after[r] = tool;
     }
     printf("\nsession_uss_kB=");
     for (int r = 0; r <= repeats && r < 64; r++) printf("%s%ld", r ? " " : "", session_uss[r]);
+    printf("\nrecapture_tool_ms=");
+    for (int r = 0; r < repeats && r < 64; r++) printf("%s%.0f", r ? " " : "", tool_after[r]);
     printf("\n");
   }
   kill(-child, SIGTERM);

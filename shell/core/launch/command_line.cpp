@@ -13,6 +13,25 @@ std::filesystem::path absolute_from(const std::filesystem::path& cwd, std::strin
   return (cwd / path).lexically_normal();
 }
 
+// "FD,PID": a descriptor past the standard streams and a process id.
+std::optional<PendingCaptureHandle> pending_capture_from(std::string_view value) {
+  const auto comma = value.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const auto number = [](std::string_view digits) -> std::optional<long> {
+    if (digits.empty() || digits.size() > 9) return std::nullopt;
+    long n = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      n = n * 10 + (c - '0');
+    }
+    return n;
+  };
+  const auto fd = number(value.substr(0, comma));
+  const auto pid = number(value.substr(comma + 1));
+  if (!fd || !pid || *fd < 3 || *pid <= 0) return std::nullopt;
+  return PendingCaptureHandle{static_cast<int>(*fd), *pid};
+}
+
 }  // namespace
 
 std::string help_text() {
@@ -49,6 +68,9 @@ CommandLine parse_command_line(std::span<const std::string_view> args, const std
         start.capture = true;
       } else if (arg == "--automation") {
         start.automation = true;
+      } else if (arg.starts_with(kPendingCaptureOption)) {
+        start.pending_capture = pending_capture_from(arg.substr(kPendingCaptureOption.size()));
+        if (!start.pending_capture) return usage_error("a malformed " + std::string(arg));
       } else {
         return usage_error("unknown option '" + std::string(arg) + "'");
       }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,14 @@
 #include <vector>
 
 namespace markleaf::launch {
+
+// A start-up capture the launcher began before the application: its
+// answer comes through the pipe `fd` from the child process `pid`.
+struct PendingCaptureHandle {
+  int fd = -1;
+  long pid = 0;
+  bool operator==(const PendingCaptureHandle&) const = default;
+};
 
 // A start that goes on to the application.
 struct StartRequest {
@@ -20,6 +29,8 @@ struct StartRequest {
   bool capture = false;
   // Started by a WebDriver session: not for users, not in --help.
   bool automation = false;
+  // Set by the launcher only: not for users, not in --help.
+  std::optional<PendingCaptureHandle> pending_capture;
 };
 
 // A command line that is answered at once: --help, --version or a mistake.
@@ -32,6 +43,7 @@ struct ImmediateExit {
 using CommandLine = std::variant<StartRequest, ImmediateExit>;
 
 inline constexpr int kUsageErrorStatus = 2;
+inline constexpr std::string_view kPendingCaptureOption = "--pending-capture=";
 
 // `args` are the arguments after the program name; `cwd` is the folder that
 // relative file names are taken from (empty: left relative).

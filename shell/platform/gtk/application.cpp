@@ -17,9 +17,11 @@
 #include "gtk_app_port.hpp"
 #include "launch/command_line.hpp"
 #include "launch/launch_requests.hpp"
+#include "launch/pending_capture.hpp"
 #include "launch_service.hpp"
 #include "main_thread_runner.hpp"
 #include "main_window.hpp"
+#include "pending_capture_watch.hpp"
 #include "runtime/worker_pool.hpp"
 #include "start_trace.hpp"
 #include "web_view.hpp"
@@ -32,6 +34,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -42,22 +45,37 @@ constexpr unsigned kWorkerThreads = 4;
 
 // Everything that lives from start to exit, in the order it is built.
 struct Shell {
-  Shell(config::AppConfig app_config, GtkApplication* gtk_application, bool automation_session)
+  Shell(config::AppConfig app_config, GtkApplication* gtk_application, bool automation_session,
+        bool start_capture_under_way)
       : config(std::move(app_config)),
         application(gtk_application),
         automation(automation_session),
+        start_capture(std::make_shared<launch::PendingCapture>(start_capture_under_way ? launch::PendingCapture::under_way()
+                                                                                       : launch::PendingCapture())),
+        start_capture_wait(start_capture_under_way ? StartCapture::running : StartCapture::none),
         app_port(G_APPLICATION(gtk_application)),
         window_state(config::config_dir(config.identity.app_id, config::process_env()) /
                      window_state::kStateFileName),
         dispatcher(bridge::build_command_table({app_port, dialogs, clipboard,
-                                                [this] { return capture_screenshot_blocking(window); },
+                                                [this] { return capture_or_take_start_capture(); },
                                                 launch_requests}),
                    config.page_permissions, main_thread, workers),
         transport(dispatcher) {}
 
+  // The page's first capture gets the one the launcher began, without
+  // touching the window (shown once the picture is framed); every other
+  // capture hides the window, runs the tool and brings the window back.
+  bridge::CommandOutcome capture_or_take_start_capture() {
+    if (auto taken = start_capture->claim()) return std::move(*taken);
+    return capture_screenshot_blocking(window);
+  }
+
   config::AppConfig config;
   GtkApplication* application;
   bool automation;
+  // Shared with the thread that watches it, which may outlive the shell.
+  std::shared_ptr<launch::PendingCapture> start_capture;
+  StartCapture start_capture_wait;
   GtkAppPort app_port;
   FileChooserPort dialogs;
   GtkClipboardPort clipboard;
@@ -91,8 +109,9 @@ void create_main_window_once(Shell& shell) {
   shell.dialogs.set_parent(shell.window);
   // The window waits for the page's first screen, whose announcement is
   // listened for before the page starts loading.
-  shell.window_state.restore_and_track(shell.window, shell.config.main_window.label,
-                                       [&shell] { present_when_page_ready(shell.window, shell.view); });
+  shell.window_state.restore_and_track(shell.window, shell.config.main_window.label, [&shell] {
+    present_when_page_ready(shell.window, shell.view, shell.start_capture_wait);
+  });
   webkit_web_view_load_uri(shell.view, app_url(shell.config.main_window.page).c_str());
   trace_step("page load started");
   gtk_widget_grab_focus(GTK_WIDGET(shell.view));
@@ -133,6 +152,7 @@ int run(int argc, char** argv) {
   const auto command_line = launch::parse_command_line(arguments, current_folder());
   if (const auto* exit = std::get_if<launch::ImmediateExit>(&command_line)) return answer_at_once(*exit);
   const auto& start = std::get<launch::StartRequest>(command_line);
+  if (start.pending_capture) keep_pending_capture_to_ourselves(*start.pending_capture);
 
   config::AppConfig app_config = config::assemble_on_config_thread_or_exit(
       [] { return config::assemble_app_config(assets::embedded_entries()); });
@@ -148,7 +168,14 @@ int run(int argc, char** argv) {
   // is called; the menu entry's StartupWMClass names that class.
   g_set_prgname(app_config.identity.package_name.c_str());
 
-  Shell shell(std::move(app_config), application.get(), automation);
+  Shell shell(std::move(app_config), application.get(), automation, start.pending_capture.has_value());
+  if (start.pending_capture) {
+    watch_pending_capture(*start.pending_capture, shell.start_capture, [&shell] {
+      trace_step("start-up capture ended");
+      shell.start_capture_wait = StartCapture::ended;
+      if (shell.view != nullptr) start_capture_ended(shell.view);
+    });
+  }
   g_signal_connect_swapped(application.get(), "startup", G_CALLBACK(+[](Shell* s) {
                              trace_step("startup");
                              install_app_menu(s->application, {[s] { return s->window; }, [s] { return s->view; }});

@@ -1,8 +1,9 @@
 // Implements present_when_page_ready: one gate per view, attached to the view
 // so that it goes with it. The first trigger presents the window, see-through
-// when the page has said its first screen is built; the page's word that a
-// frame of it has been drawn (or a short wait) makes it opaque and drops the
-// gate, disconnecting everything.
+// when the page has said its first screen is built (or, after a start-up
+// capture, that it has framed the picture); the page's word that a frame of
+// it has been drawn (or a short wait) makes it opaque and drops the gate,
+// disconnecting everything.
 #include "first_frame.hpp"
 
 #include "start_trace.hpp"
@@ -22,6 +23,9 @@ constexpr guint kLatestShowMs = 4000;
 constexpr guint kAfterLoadShowMs = 1000;
 // A page that never says it has drawn still gets an opaque window.
 constexpr guint kLatestOpaqueMs = 500;
+// After a start-up capture the page needs its load, mount and import; a page
+// that never says it has framed the picture still gets its window.
+constexpr guint kLatestAfterCaptureMs = 10000;
 constexpr const char* kGateKey = "markleaf-first-frame-gate";
 
 struct Gate {
@@ -33,6 +37,8 @@ struct Gate {
   guint timeout = 0;
   gint64 deadline = 0;  // of `timeout`, on the monotonic clock
   bool presented = false;
+  // Shown with the start-up capture's picture, not with the first screen.
+  bool after_capture = false;
 
   // A view being finalised has already dropped its handlers.
   ~Gate() {
@@ -101,19 +107,27 @@ void present(Gate* gate, const char* why, bool first_screen_built) {
 void on_page_message(Gate* gate, WebKitJavascriptResult* message) {
   JSCValue* body = webkit_javascript_result_get_js_value(message);
   char* text = jsc_value_is_string(body) ? jsc_value_to_string(body) : nullptr;
-  const bool painted = g_strcmp0(text, "painted") == 0;
+  const std::string said = text != nullptr ? text : "";
   g_free(text);
-  if (!painted) return present(gate, "window presented: first screen", true);
-  if (gate->presented) make_opaque(gate, "window opaque: painted");
+  if (said == "painted") {
+    if (gate->presented) make_opaque(gate, "window opaque: painted");
+  } else if (said == "framed") {
+    // The page has taken its start in hand: the picture framed, the
+    // question about a tall one asked, or the capture's failure shown.
+    if (gate->after_capture) present(gate, "window presented: screenshot framed", true);
+  } else if (!gate->after_capture) {
+    present(gate, "window presented: first screen", true);
+  }
 }
 
 }  // namespace
 
-void present_when_page_ready(GtkWindow* window, WebKitWebView* view) {
+void present_when_page_ready(GtkWindow* window, WebKitWebView* view, StartCapture capture) {
   auto owned = std::make_unique<Gate>();
   Gate* gate = owned.get();
   gate->window = window;
   gate->view = view;
+  gate->after_capture = capture != StartCapture::none;
   gate->content = WEBKIT_USER_CONTENT_MANAGER(g_object_ref(webkit_web_view_get_user_content_manager(view)));
   webkit_user_content_manager_register_script_message_handler(gate->content, kFirstFrameHandler);
   const auto signal = std::string("script-message-received::") + kFirstFrameHandler;
@@ -121,7 +135,7 @@ void present_when_page_ready(GtkWindow* window, WebKitWebView* view) {
       g_signal_connect_swapped(gate->content, signal.c_str(), G_CALLBACK(on_page_message), gate);
   gate->view_handlers[0] = g_signal_connect_swapped(
       view, "load-changed", G_CALLBACK(+[](Gate* g, WebKitLoadEvent event) {
-        if (event == WEBKIT_LOAD_FINISHED) show_at_latest_in(g, kAfterLoadShowMs);
+        if (event == WEBKIT_LOAD_FINISHED && !g->after_capture) show_at_latest_in(g, kAfterLoadShowMs);
       }),
       gate);
   gate->view_handlers[1] = g_signal_connect_swapped(view, "load-failed", G_CALLBACK(+[](Gate* g) -> gboolean {
@@ -135,9 +149,16 @@ void present_when_page_ready(GtkWindow* window, WebKitWebView* view) {
                                                       else present(g, "window presented: web process ended", false);
                                                     }),
                                                     gate);
-  show_at_latest_in(gate, kLatestShowMs);
+  // While the user picks a region, no wait is too long.
+  if (capture == StartCapture::none) show_at_latest_in(gate, kLatestShowMs);
+  if (capture == StartCapture::ended) show_at_latest_in(gate, kLatestAfterCaptureMs);
   g_object_set_data_full(G_OBJECT(view), kGateKey, owned.release(),
                          +[](gpointer data) { delete static_cast<Gate*>(data); });
+}
+
+void start_capture_ended(WebKitWebView* view) {
+  auto* gate = static_cast<Gate*>(g_object_get_data(G_OBJECT(view), kGateKey));
+  if (gate != nullptr && gate->after_capture) show_at_latest_in(gate, kLatestAfterCaptureMs);
 }
 
 }  // namespace markleaf::gtk

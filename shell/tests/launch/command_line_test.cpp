@@ -42,6 +42,23 @@ TEST(CommandLine, StartsWithFilesResolvedAgainstTheCallersFolder) {
   EXPECT_TRUE(std::get<StartRequest>(parse({"--automation"})).automation);
 }
 
+TEST(CommandLine, TheLaunchersPendingCaptureComesFirstAndMustBeWellFormed) {
+  const auto parsed = parse({"--pending-capture=5,4242", "--capture"});
+  ASSERT_TRUE(std::holds_alternative<StartRequest>(parsed));
+  EXPECT_EQ(std::get<StartRequest>(parsed).pending_capture, (PendingCaptureHandle{5, 4242}));
+  EXPECT_TRUE(std::get<StartRequest>(parsed).capture);
+  EXPECT_EQ(std::get<StartRequest>(parse({})).pending_capture, std::nullopt);
+  // A standard stream, a missing or signed part, a number too long to be a
+  // descriptor: all refused, never read from.
+  for (const std::string_view bad : {"--pending-capture=", "--pending-capture=2,10", "--pending-capture=5",
+                                     "--pending-capture=5,0", "--pending-capture=5,-3", "--pending-capture=x,1",
+                                     "--pending-capture=12345678901,1"}) {
+    const auto refused = parse({bad});
+    ASSERT_TRUE(std::holds_alternative<ImmediateExit>(refused)) << bad;
+    EXPECT_EQ(std::get<ImmediateExit>(refused).status, kUsageErrorStatus) << bad;
+  }
+}
+
 TEST(CommandLine, AnswersHelpVersionAndMistakesAtOnce) {
   struct Case {
     std::vector<std::string_view> args;
