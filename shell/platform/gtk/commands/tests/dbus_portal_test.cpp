@@ -22,8 +22,10 @@ namespace {
 // A child process whose first stdout lines the test reads; ended with the scope.
 class Child {
  public:
-  Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {}) {
-    GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE);
+  Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {},
+        GSubprocessFlags extra = G_SUBPROCESS_FLAGS_NONE) {
+    GSubprocessLauncher* launcher =
+        g_subprocess_launcher_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE | extra));
     for (const auto& [name, value] : env) g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
     std::vector<const char*> args;
     for (const auto& word : argv) args.push_back(word.c_str());
@@ -60,7 +62,9 @@ class PrivateBus {
  public:
   PrivateBus()
       : config_(write_config(dir_.path())),
-        daemon_({"dbus-daemon", "--config-file=" + config_.string(), "--nofork", "--print-address"}),
+        // Its stderr only ever says it may not raise its file limit here.
+        daemon_({"dbus-daemon", "--config-file=" + config_.string(), "--nofork", "--print-address"}, {},
+                G_SUBPROCESS_FLAGS_STDERR_SILENCE),
         address_(daemon_.line()) {}
   [[nodiscard]] const std::string& address() const { return address_; }
   [[nodiscard]] const fs::path& dir() const { return dir_.path(); }
