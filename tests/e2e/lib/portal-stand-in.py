@@ -3,7 +3,7 @@
 
 Usage: portal-stand-in.py STATE_DIR
 Each Screenshot call is appended to STATE_DIR/calls as a JSON line (the
-caller, parent_window, options and the request path it answered). The answer
+caller, parent_window, options, the request path it answered and the mode). The answer
 follows STATE_DIR/mode: "png" copies STATE_DIR/shot.png to a new file in
 STATE_DIR/pictures and answers its uri (0), "cancel" answers 1, "fail" 2,
 "vanish" leaves the bus without answering.
@@ -37,12 +37,11 @@ def screenshot(connection, sender, parent_window, options):
     count += 1
     token = options.get("handle_token", "t%d" % count)
     handle = "/org/freedesktop/portal/desktop/request/%s/%s" % (sender[1:].replace(".", "_"), token)
-    with open(os.path.join(STATE, "calls"), "a") as calls:
-        calls.write(json.dumps({"sender": sender, "parent_window": parent_window,
-                                "options": options,
-                                "handle": handle}) + "\n")
     with open(os.path.join(STATE, "mode")) as mode_file:
         mode = mode_file.read().strip()
+    with open(os.path.join(STATE, "calls"), "a") as calls:
+        calls.write(json.dumps({"sender": sender, "parent_window": parent_window, "options": options,
+                                "handle": handle, "mode": mode}) + "\n")
     results = {}
     if mode == "png":
         code = 0
