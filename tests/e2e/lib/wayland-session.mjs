@@ -1,11 +1,14 @@
-// A headless wlroots compositor (sway) for desktop tests, and programs run
-// inside it. sway refuses to run as root, so under root everything here runs
+// A headless wlroots compositor (sway) for desktop tests, and programs
+// (the real app among them, through WebKitWebDriver) run inside it. sway refuses to run as root, so under root everything here runs
 // as an unprivileged system user made for it.
 import { execFileSync, spawn } from 'node:child_process';
 import { chmodSync, chownSync, copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
+
+import { markleafBinary, until } from './desktop.mjs';
 
 const USER = 'markleaf-wayland';
 export const BACKGROUND = [42, 111, 79]; // the output's solid background
@@ -20,6 +23,14 @@ function account() {
   const uid = Number(execFileSync('id', ['-u', USER], { encoding: 'utf8' }));
   const gid = Number(execFileSync('id', ['-g', USER], { encoding: 'utf8' }));
   return { uid, gid };
+}
+
+async function freePort() {
+  const server = createServer();
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const { port } = server.address();
+  await new Promise((ok) => server.close(ok));
+  return port;
 }
 
 const stopped = (child) =>
@@ -128,3 +139,55 @@ export async function startHeadlessSway() {
   return session;
 }
 
+// Starts the real app in `session` under WebKitWebDriver (the app on
+// Wayland: GDK_BACKEND=wayland). `env` adds variables.
+export async function startAppIn(session, env = {}) {
+  const port = await freePort();
+  const driver = session.spawn(['WebKitWebDriver', `--port=${port}`], { GDK_BACKEND: 'wayland', ...env }, { stdio: 'ignore' });
+  const base = `http://127.0.0.1:${port}`;
+  const request = async (method, path, body) => {
+    const response = await fetch(base + path, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = await response.json();
+    if (json.value && json.value.error) throw new Error(`${method} ${path}: ${json.value.error} ${json.value.message}`);
+    return json.value;
+  };
+  await until('the driver', async () => request('GET', '/status').catch(() => null));
+  const { sessionId } = await request('POST', '/session', {
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: session.stage(markleafBinary), args: ['--automation'] } } },
+  });
+  const exec = (script, ...args) => request('POST', `/session/${sessionId}/execute/sync`, { script, args });
+  await until('the page to load', () =>
+    exec('return document.readyState === "complete" && typeof window.__SHELL_INTERNALS__ === "object"'),
+  );
+  const execAsync = (body, ...args) =>
+    request('POST', `/session/${sessionId}/execute/async`, {
+      script: `const done = arguments[arguments.length - 1]; (${body})(done, ...Array.from(arguments).slice(0, -1));`,
+      args,
+    });
+  return {
+    exec,
+    // Calls the bridge like the page does: {ok: value} or {err: message}.
+    invoke: (cmd, args = {}) =>
+      execAsync(
+        '(done, cmd, args) => window.__SHELL_INTERNALS__.invoke(cmd, args).then((ok) => done({ ok: ok instanceof Uint8Array ? Array.from(ok) : ok }), (err) => done({ err }))',
+        cmd,
+        args,
+      ),
+    text: (css) => exec('return document.querySelector(arguments[0])?.textContent ?? null', css),
+    close: async () => {
+      await request('DELETE', `/session/${sessionId}`).catch(() => null);
+      await stopped(driver);
+    },
+  };
+}
+
+// The colour of pixel (x, y) of PNG bytes, as [r, g, b].
+export function pngPixel(bytes, x, y) {
+  const out = execFileSync('convert', ['png:-', '-crop', `1x1+${x}+${y}`, '-depth', '8', 'txt:-'], { input: bytes, encoding: 'utf8' });
+  const match = /\((\d+),(\d+),(\d+)/.exec(out.split('\n')[1]);
+  return match.slice(1, 4).map(Number);
+}
