@@ -21,9 +21,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://markleaf.net/tools/markleaf/")
-# The capture runs one of these tools; the stamps are colour emoji.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-screenshot | maim | grim | imagemagick, fonts-noto-color-emoji")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "slurp")
+# The capture goes through the desktop's screenshot portal (its back end
+# comes with the desktop) or one of these tools; the stamps are colour emoji.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "xdg-desktop-portal | gnome-screenshot | spectacle | maim, fonts-noto-color-emoji")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "grim, slurp")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/capture/ports.hpp"
+#include "commands/capture/screenshot_portal.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -38,6 +39,10 @@ class FakeWindow final : public commands::WindowPort {
   void unminimize() override { log_.add("unminimize"); }
   void show() override { log_.add("show"); }
   void focus() override { log_.add("focus"); }
+  std::string portal_parent() override {
+    log_.add("portal_parent");
+    return "x11:4a00007";
+  }
 
  private:
   EventLog& log_;
@@ -72,6 +77,27 @@ class FakeRunner final : public commands::ProcessRunner {
  private:
   EventLog& log_;
   Behaviour behave_;
+};
+
+// Plays the desktop's screenshot portal: `answer` gets the parent window.
+class FakePortal final : public commands::ScreenshotPortal {
+ public:
+  using Behaviour = std::function<commands::PortalAnswer(const std::string& parent_window)>;
+  FakePortal(EventLog& log, unsigned version, Behaviour answer)
+      : log_(log), version_(version), answer_(std::move(answer)) {}
+  unsigned screenshot_version() override {
+    log_.add("portal version");
+    return version_;
+  }
+  commands::PortalAnswer take_screenshot(const std::string& parent_window) override {
+    log_.add("portal screenshot " + parent_window);
+    return answer_(parent_window);
+  }
+
+ private:
+  EventLog& log_;
+  unsigned version_;
+  Behaviour answer_;
 };
 
 [[nodiscard]] inline commands::ProcessResult exited(int code, std::string standard_error = {},

@@ -21,6 +21,7 @@ using markleaf::bridge::CommandOutcome;
 using markleaf::testing::EventLog;
 using markleaf::testing::exited;
 using markleaf::testing::FakeClock;
+using markleaf::testing::FakePortal;
 using markleaf::testing::FakeRunner;
 using markleaf::testing::FakeWindow;
 using markleaf::testing::ScratchDir;
@@ -52,7 +53,7 @@ struct CaptureRun {
   EventLog log;
   std::map<std::string, std::string> variables{{"MARKLEAF_CAPTURE_COMMAND", "capture-tool --png {file}"}};
 
-  CommandOutcome capture(bool visible, FakeRunner::Behaviour tool) {
+  CommandOutcome capture(bool visible, FakeRunner::Behaviour tool, FakePortal* portal = nullptr) {
     FakeWindow window(log, visible);
     FakeClock clock(log, now_ms);
     FakeRunner runner(log, std::move(tool));
@@ -62,7 +63,8 @@ struct CaptureRun {
                                         if (found == variables.end()) return std::nullopt;
                                         return found->second;
                                       },
-                                      [this] { return temp.path(); }, [] { return fake_pid; }}};
+                                      [this] { return temp.path(); }, [] { return fake_pid; }},
+                       portal};
     return capture_screenshot(ports);
   }
 };
@@ -158,7 +160,7 @@ TEST(CaptureScreenshot, ALinkAtTheCapturePathIsNeverFollowed) {
   EXPECT_EQ(answer_text(answer), "error: Could not read captured image: Too many levels of symbolic links (os error 40)");
 }
 
-TEST(CaptureScreenshot, NoToolInstalledFailsToLaunchAndTheWindowComesBack) {
+TEST(CaptureScreenshot, NothingToCaptureWithNamesWhatToInstallAndLeavesTheWindowUp) {
   CaptureRun run;
   ScratchDir empty_path;
   run.variables = {{"PATH", empty_path.path().string()}, {"DISPLAY", ":0"}};
@@ -166,8 +168,10 @@ TEST(CaptureScreenshot, NoToolInstalledFailsToLaunchAndTheWindowComesBack) {
     ADD_FAILURE() << "nothing to run";
     return exited(0);
   });
-  EXPECT_EQ(answer_text(answer), "error: Failed to launch screencapture: No such file or directory (os error 2)");
-  EXPECT_THAT(run.log.events(), ElementsAre("is_visible", "hide", "sleep 200", "unminimize", "show", "focus"));
+  EXPECT_EQ(answer_text(answer),
+            "error: Failed to launch screencapture: Install xdg-desktop-portal and your desktop's portal back end, "
+            "or one of: gnome-screenshot, spectacle, grim and slurp, maim");
+  EXPECT_THAT(run.log.events(), ElementsAre("unminimize", "show", "focus"));
 }
 
 TEST(CaptureScreenshot, AMissingTempDirFailsBeforeTouchingTheWindow) {
@@ -210,4 +214,60 @@ TEST(CaptureScreenshot, OverlappingCapturesInTheSameMillisecondBothSucceed) {
   EXPECT_EQ(first, "[65]");
   EXPECT_EQ(second, "[66,66]");
   EXPECT_TRUE(entries(temp.path()).empty());
+}
+
+TEST(CaptureScreenshot, ThePortalsAnswersAreTheToolsAnswers) {
+  ScratchDir pictures;
+  const fs::path elsewhere = pictures.path() / "Screenshot from today.png";
+  const std::string elsewhere_uri = "file://" + (pictures.path() / "Screenshot%20from%20today.png").string();
+  const auto no_tool = [](const ProcessRequest&) -> ProcessResult {
+    ADD_FAILURE() << "the portal, not a tool";
+    return exited(0);
+  };
+  struct Case {
+    std::string name;
+    FakePortal::Behaviour portal;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"picked", [&](const std::string&) -> PortalAnswer {
+         write(elsewhere, std::string("\x89PNG", 4));
+         return PortalPicture{elsewhere_uri};
+       }, "[137,80,78,71]"},
+      {"cancelled", [](const std::string&) -> PortalAnswer { return PortalCancelled{}; }, "error: cancelled"},
+      {"failed", [](const std::string&) -> PortalAnswer { return PortalFailure{"no screen to capture"}; },
+       "error: The screenshot portal failed: no screen to capture"},
+      {"refused", [](const std::string&) -> PortalAnswer { return PortalFailure{"Access denied", false}; },
+       "error: Failed to launch screencapture: Access denied"},
+      {"gone", [&](const std::string&) -> PortalAnswer { return PortalPicture{"file://" + (pictures.path() / "gone.png").string()}; },
+       "error: Could not read captured image: No such file or directory (os error 2)"},
+      {"not local", [](const std::string&) -> PortalAnswer { return PortalPicture{"https://example.org/a.png"}; },
+       "error: Could not read captured image: the portal's picture is not a local file: https://example.org/a.png"},
+  };
+  for (const auto& c : cases) {
+    CaptureRun run;
+    run.variables = {{"WAYLAND_DISPLAY", "wayland-0"}, {"PATH", pictures.path().string()}};
+    FakePortal portal(run.log, 2, c.portal);
+    EXPECT_EQ(answer_text(run.capture(true, no_tool, &portal)), c.answer) << c.name;
+    EXPECT_THAT(run.log.events(), ElementsAre("portal version", "is_visible", "portal_parent", "hide", "sleep 200",
+                                              "portal screenshot x11:4a00007", "unminimize", "show", "focus"))
+        << c.name;
+    EXPECT_TRUE(entries(run.temp.path()).empty()) << c.name;
+  }
+  // The user's own picture is read, never removed.
+  EXPECT_TRUE(fs::exists(elsewhere));
+}
+
+TEST(CaptureScreenshot, APortalFileInOurPrivateFolderGoesWithItAndAHiddenWindowHasNoParent) {
+  CaptureRun run;
+  run.variables = {{"XDG_SESSION_TYPE", "wayland"}};
+  FakePortal portal(run.log, 2, [&](const std::string&) -> PortalAnswer {
+    const auto folder = entries(run.temp.path()).at(0);
+    write(folder / "portal.png", "png");
+    return PortalPicture{"file://" + (folder / "portal.png").string()};
+  });
+  EXPECT_EQ(answer_text(run.capture(false, [](const ProcessRequest&) { return exited(0); }, &portal)), "[112,110,103]");
+  EXPECT_THAT(run.log.events(), ElementsAre("portal version", "is_visible", "portal screenshot ", "unminimize", "show",
+                                            "focus"));
+  EXPECT_TRUE(entries(run.temp.path()).empty());
 }

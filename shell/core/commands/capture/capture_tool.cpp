@@ -170,28 +170,40 @@ std::optional<std::filesystem::path> find_program(std::string_view name, std::st
   }
 }
 
-std::variant<CapturePlan, LaunchFailure> choose_capture_plan(const EnvironmentLookup& variable) {
-  if (const auto command = variable(std::string(capture_command_variable))) {
-    const auto words = split_command_line(*command);
-    if (!words) {
-      return LaunchFailure{std::string(capture_command_variable) + " has an unclosed quote or a trailing backslash"};
-    }
-    if (!words->empty()) return user_plan(*words);
+std::optional<std::variant<CapturePlan, LaunchFailure>> user_capture_plan(const EnvironmentLookup& variable) {
+  const auto command = variable(std::string(capture_command_variable));
+  if (!command) return std::nullopt;
+  const auto words = split_command_line(*command);
+  if (!words) {
+    return LaunchFailure{std::string(capture_command_variable) + " has an unclosed quote or a trailing backslash"};
   }
+  if (words->empty()) return std::nullopt;
+  return user_plan(*words);
+}
 
+bool is_wayland_session(const EnvironmentLookup& variable) {
+  return !variable("WAYLAND_DISPLAY").value_or("").empty() || variable("XDG_SESSION_TYPE").value_or("") == "wayland";
+}
+
+std::optional<CapturePlan> installed_tool_plan(const EnvironmentLookup& variable) {
   const std::string search_path = variable("PATH").value_or(std::string(default_search_path));
   const std::string desktops = variable("XDG_CURRENT_DESKTOP").value_or("");
-  const bool wayland = !variable("WAYLAND_DISPLAY").value_or("").empty() ||
-                       variable("XDG_SESSION_TYPE").value_or("") == "wayland";
+  const bool wayland = is_wayland_session(variable);
 
   for (const auto& tool : known_tools) {
     if (tool.preferred_on.empty() || !has_element(desktops, tool.preferred_on, ':')) continue;
-    if (auto plan = plan_for(tool.name, search_path)) return *std::move(plan);
+    if (auto plan = plan_for(tool.name, search_path)) return plan;
   }
   for (const auto& tool : known_tools) {
     if ((tool.wayland_only && !wayland) || (tool.x11_only && wayland)) continue;
-    if (auto plan = plan_for(tool.name, search_path)) return *std::move(plan);
+    if (auto plan = plan_for(tool.name, search_path)) return plan;
   }
+  return std::nullopt;
+}
+
+std::variant<CapturePlan, LaunchFailure> choose_capture_plan(const EnvironmentLookup& variable) {
+  if (auto user = user_capture_plan(variable)) return *std::move(user);
+  if (auto tool = installed_tool_plan(variable)) return *std::move(tool);
   return LaunchFailure{system_error_text(ENOENT)};
 }
 

@@ -51,6 +51,17 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const std::st
 [[nodiscard]] std::optional<std::filesystem::path> find_program(std::string_view name,
                                                                 std::string_view search_path);
 
+// The plan of MARKLEAF_CAPTURE_COMMAND; nothing when it is unset or blank.
+[[nodiscard]] std::optional<std::variant<CapturePlan, LaunchFailure>> user_capture_plan(
+    const EnvironmentLookup& variable);
+
+// The first installed tool of the list that works in this session (the
+// desktop's own tool first); nothing when none is installed.
+[[nodiscard]] std::optional<CapturePlan> installed_tool_plan(const EnvironmentLookup& variable);
+
+// A Wayland session: WAYLAND_DISPLAY set, or XDG_SESSION_TYPE says so.
+[[nodiscard]] bool is_wayland_session(const EnvironmentLookup& variable);
+
 // The user's command when MARKLEAF_CAPTURE_COMMAND is set, else the first
 // installed tool of the list (desktop's own tool first). No tool: ENOENT.
 [[nodiscard]] std::variant<CapturePlan, LaunchFailure> choose_capture_plan(

@@ -28,6 +28,9 @@ class WindowPort {
   virtual void unminimize() = 0;
   virtual void show() = 0;
   virtual void focus() = 0;
+  // How the desktop's portals name this window: "x11:XID" or "wayland:HANDLE";
+  // empty when it is not on screen or the display cannot name it.
+  [[nodiscard]] virtual std::string portal_parent() = 0;
 };
 
 struct ProcessRequest {

@@ -1,6 +1,7 @@
 #include "gtk_capture.hpp"
 
 #include "commands/capture/capture_screenshot.hpp"
+#include "dbus_screenshot_portal.hpp"
 #include "gtk_window_port.hpp"
 #include "main_thread.hpp"
 #include "posix_process_runner.hpp"
@@ -15,7 +16,9 @@ namespace {
 bridge::CommandOutcome capture_with(GtkWindowPort& window) {
   PosixProcessRunner processes;
   SystemClock clock;
-  commands::CapturePorts ports{window, processes, clock, system_process_context()};
+  auto context = system_process_context();
+  DbusScreenshotPortal portal(context.variable);
+  commands::CapturePorts ports{window, processes, clock, std::move(context), &portal};
   try {
     return commands::capture_screenshot(ports);
   } catch (const std::exception& error) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The capture command wired to the real window, capture tool, clock and
-// environment.
+// The capture command wired to the real window, capture tool, desktop
+// portal, clock and environment.
 
 #include "bridge/command_outcome.hpp"
 

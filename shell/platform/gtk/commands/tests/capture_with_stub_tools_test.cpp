@@ -123,9 +123,10 @@ TEST_F(StubTools, ToolsThatCannotStart) {
        "error: Failed to launch screencapture: Permission denied (os error 13)"},
       {"no-such-tool-on-path {file}", empty.string(),
        "error: Failed to launch screencapture: No such file or directory (os error 2)"},
-      // Nothing configured and no known tool installed.
+      // Nothing configured, no known tool installed and no portal.
       {std::nullopt, empty.string(),
-       "error: Failed to launch screencapture: No such file or directory (os error 2)"},
+       "error: Failed to launch screencapture: Install xdg-desktop-portal and your desktop's portal back end, or one "
+       "of: gnome-screenshot, spectacle, grim and slurp, maim"},
   };
   for (const auto& c : cases) {
     const ScopedEnv command("MARKLEAF_CAPTURE_COMMAND", c.command);

@@ -13,6 +13,7 @@
 #include <glib-unix.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <sys/wait.h>
 
@@ -189,7 +190,15 @@ TEST(GtkClipboard, TextWrittenInThisProcessIsReplacedToo) {
 class GtkWindowTest : public ::testing::Test {
  protected:
   GtkWidget* window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  bool map_seen_ = false;
+  // The X server's map notice has come back: the window is on screen.
+  bool mapped_on_server() const { return map_seen_; }
   void SetUp() override {
+    g_signal_connect(window_, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) {
+                       static_cast<GtkWindowTest*>(self)->map_seen_ = true;
+                       return FALSE;
+                     }),
+                     this);
     gtk_window_set_title(GTK_WINDOW(window_), "markleaf-capture-test-window");
     gtk_window_set_default_size(GTK_WINDOW(window_), 320, 200);
   }
@@ -198,23 +207,36 @@ class GtkWindowTest : public ::testing::Test {
 
 TEST_F(GtkWindowTest, RequestsFromAWorkerRunOnTheMainThread) {
   gtk_widget_show(window_);
+  ASSERT_TRUE(pump_until([&] { return mapped_on_server(); }));
   markleaf::gtk::GtkWindowPort port(GTK_WINDOW(window_));
   std::vector<bool> seen;
+  std::string parent;
   std::atomic<bool> done = false;
   std::thread worker([&] {
-    seen.push_back(port.is_visible());
-    port.hide();
-    seen.push_back(port.is_visible());
-    port.unminimize();
-    port.show();
-    port.focus();
+    parent = port.portal_parent();
+    // Back to back, as captures started one after another do: each query
+    // answers what was asked last, however late the server's notices come.
+    for (int round = 0; round < 5; ++round) {
+      seen.push_back(port.is_visible());
+      port.hide();
+      seen.push_back(port.is_visible());
+      port.unminimize();
+      port.show();
+      port.focus();
+    }
     seen.push_back(port.is_visible());
     done = true;
   });
   EXPECT_TRUE(pump_until([&] { return done.load(); }));
   worker.join();
-  EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
+  std::vector<bool> expected;
+  for (int round = 0; round < 5; ++round) expected.insert(expected.end(), {true, false});
+  expected.push_back(true);
+  EXPECT_EQ(seen, expected);
   EXPECT_TRUE(gtk_widget_get_visible(window_));
+  char xid[32];
+  std::snprintf(xid, sizeof xid, "x11:%lx", gdk_x11_window_get_xid(gtk_widget_get_window(window_)));
+  EXPECT_EQ(parent, xid);
 }
 
 TEST_F(GtkWindowTest, CaptureHidesTheWindowWhileTheToolRunsAndBringsItBack) {
@@ -252,17 +274,21 @@ TEST_F(GtkWindowTest, CaptureHidesTheWindowWhileTheToolRunsAndBringsItBack) {
   EXPECT_EQ(left, 1u);  // just the tool
 }
 
-TEST_F(GtkWindowTest, NoToolInstalledStillBringsTheWindowBack) {
+TEST_F(GtkWindowTest, NothingToCaptureWithStillBringsTheWindowBack) {
   ScratchDir empty;
   const ScopedEnv command("MARKLEAF_CAPTURE_COMMAND", std::nullopt);
   const ScopedEnv path("PATH", empty.path().string());
+  const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  const ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
   gtk_widget_show(window_);
   std::optional<std::string> answer;
   markleaf::gtk::start_capture_screenshot(GTK_WINDOW(window_), [&](CommandOutcome outcome) {
     answer = answer_text(outcome);
   });
   ASSERT_TRUE(pump_until([&] { return answer.has_value(); }));
-  EXPECT_EQ(*answer, "error: Failed to launch screencapture: No such file or directory (os error 2)");
+  EXPECT_EQ(*answer,
+            "error: Failed to launch screencapture: Install xdg-desktop-portal and your desktop's portal back end, "
+            "or one of: gnome-screenshot, spectacle, grim and slurp, maim");
   EXPECT_TRUE(gtk_widget_get_visible(window_));
 }
 
