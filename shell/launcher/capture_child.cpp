@@ -1,5 +1,7 @@
 #include "capture_child.hpp"
 
+#include "dbus_screenshot_portal.hpp"
+
 #include "launch/early_capture.hpp"
 #include "posix_process_runner.hpp"
 #include "system_ports.hpp"
@@ -43,8 +45,11 @@ bool write_all(int fd, const std::string& text) {
   gtk::SystemClock clock;
   bool written = false;
   try {
-    written = write_all(answer, launch::encode_outcome(
-                                    launch::capture_without_window(processes, clock, gtk::system_process_context())));
+    // Forked before the launcher touched the bus, so GIO is this process's own.
+    auto context = gtk::system_process_context();
+    gtk::DbusScreenshotPortal portal(context.variable);
+    written = write_all(answer, launch::encode_outcome(launch::capture_without_window(
+                                    processes, clock, std::move(context), &portal)));
   } catch (const std::exception&) {
     written = false;
   }

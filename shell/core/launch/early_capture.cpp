@@ -17,14 +17,18 @@ class NoWindowYet final : public commands::WindowPort {
   void unminimize() override {}
   void show() override {}
   void focus() override {}
+  // The portal is told there is no window to put its dialog over.
+  std::string portal_parent() override { return {}; }
 };
 
 }  // namespace
 
 bridge::CommandOutcome capture_without_window(commands::ProcessRunner& processes, commands::Clock& clock,
-                                              commands::ProcessContext context) {
+                                              commands::ProcessContext context,
+                                              commands::ScreenshotPortal* portal) {
   NoWindowYet window;
   commands::CapturePorts ports{window, processes, clock, std::move(context)};
+  ports.portal = portal;
   return commands::capture_screenshot(ports);
 }
 

@@ -13,11 +13,13 @@
 namespace markleaf::launch {
 
 // The capture command's body with no window to hide or bring back: the
-// same tool, temporary file and answers ("cancelled", the launch and
-// exit-status failures, the bytes with the file removed).
+// same route (the desktop's portal, given no parent window, or a tool),
+// temporary file and answers ("cancelled", the launch and exit-status
+// failures, the bytes with the file removed). `portal` may be null.
 [[nodiscard]] bridge::CommandOutcome capture_without_window(commands::ProcessRunner& processes,
                                                             commands::Clock& clock,
-                                                            commands::ProcessContext context);
+                                                            commands::ProcessContext context,
+                                                            commands::ScreenshotPortal* portal);
 
 // The message: a kind byte ('B' bytes, 'E' error text, 'J' other JSON) and
 // the payload up to the end of the pipe.

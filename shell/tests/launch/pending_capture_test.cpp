@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <map>
@@ -118,10 +119,33 @@ TEST(EarlyCapture, RunsTheToolWithoutWaitingForAWindowAndLeavesNoFile) {
           return std::nullopt;
         },
         [&temp] { return temp.path(); }, [] { return 77L; }};
-    EXPECT_EQ(text_of(capture_without_window(runner, clock, context)), c.answer) << c.name;
+    EXPECT_EQ(text_of(capture_without_window(runner, clock, context, nullptr)), c.answer) << c.name;
     const auto events = log.events();
     ASSERT_EQ(events.size(), 1u) << c.name << ": no hiding, no 200 ms wait";
     EXPECT_EQ(events[0].rfind("run capture-tool ", 0), 0u) << c.name;
     EXPECT_TRUE(fs::is_empty(temp.path())) << c.name;
   }
+}
+
+// On Wayland the start-up capture asks the desktop's portal, with no window
+// to name as its parent; a cancel there is the same silent "cancelled".
+TEST(EarlyCapture, OnWaylandAsksThePortalWithNoParentWindow) {
+  markleaf::testing::ScratchDir temp;
+  markleaf::testing::EventLog log;
+  markleaf::testing::FakeRunner runner(log, [](const ProcessRequest&) { return markleaf::testing::exited(0); });
+  markleaf::testing::FakeClock clock(log, 1765000000123);
+  markleaf::testing::FakePortal portal(log, 2, [](const std::string&) -> markleaf::commands::PortalAnswer {
+    return markleaf::commands::PortalCancelled{};
+  });
+  const markleaf::commands::ProcessContext context{
+      [](const std::string& name) -> std::optional<std::string> {
+        if (name == "XDG_SESSION_TYPE") return "wayland";
+        if (name == "WAYLAND_DISPLAY") return "wayland-0";
+        return std::nullopt;
+      },
+      [&temp] { return temp.path(); }, [] { return 77L; }};
+  EXPECT_EQ(text_of(capture_without_window(runner, clock, context, &portal)), "error: cancelled");
+  const auto events = log.events();
+  EXPECT_NE(std::find(events.begin(), events.end(), "portal screenshot "), events.end());
+  EXPECT_TRUE(fs::is_empty(temp.path()));
 }
