@@ -83,7 +83,7 @@ void create_main_window_once(Shell& shell) {
                            }),
                            &shell);
   shell.view = create_web_view({config::data_dir(app_id, env), config::cache_dir(app_id, env), shell.config.assets,
-                                &shell.transport, shell.automation});
+                                &shell.transport, shell.automation, app_url(shell.config.main_window.page)});
   trace_step("web view created");
   trace_page_timeline(shell.view);
   gtk_container_add(GTK_CONTAINER(shell.window), GTK_WIDGET(shell.view));

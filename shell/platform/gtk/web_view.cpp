@@ -79,7 +79,7 @@ WebKitWebView* create_web_view(const WebViewSetup& setup) {
   if (!composited_drawing_wanted()) {
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
-  guard_navigation(view);
+  guard_navigation(view, setup.page_url);
   if (setup.automation) allow_automation(context.get(), view);
   setup.bridge->attach(view);
   return view;
