@@ -10,7 +10,10 @@ namespace markleaf::bridge {
 // One line per command; the dispatcher does the rest.
 CommandTable build_command_table(const ShellPorts& ports) {
   CommandTable table;
-  table.add(commands::capture_screenshot_command(ports.capture));
+  table.add(commands::capture_screenshot_command([capture = ports.capture, &launches = ports.launch_requests] {
+    const auto running = launches.capture_running();
+    return capture();
+  }));
   table.add(commands::read_clipboard_png_command(ports.clipboard));
   table.add(commands::write_clipboard_png_command(ports.clipboard));
   table.add(commands::save_image_to_folder_command());

@@ -108,7 +108,11 @@ gboolean quit_on_signal(gpointer application) {
 void accept_start_request(Shell& shell, const launch::StartRequest& start) {
   const bool first_start = shell.window == nullptr;
   const auto request = launch::request_for(start, first_start);
-  if (request) shell.launch_requests.push(*request);
+  // The capture under way answers it; the window stays as that capture has it.
+  if (request && !shell.launch_requests.push(*request)) {
+    std::fprintf(stderr, "markleaf: a capture is already under way; dropped the request for another\n");
+    return;
+  }
   if (first_start || !request || std::holds_alternative<launch::OpenFile>(*request)) create_main_window_once(shell);
   if (request && !first_start) announce_launch_request(shell.view);
 }
