@@ -82,8 +82,9 @@ async function begin(state: PageState, request: LaunchRequest): Promise<{ ended:
 
 export interface LaunchInbox {
   // The page's start in desktop mode: the first request, else the start-up
-  // capture. Resolves once that has begun; later requests follow in turn.
-  start(): Promise<void>;
+  // capture (unless `capture` is false). Resolves once that has begun; later
+  // requests follow in turn.
+  start(options?: { capture: boolean }): Promise<void>;
   dispose(): void;
 }
 
@@ -115,11 +116,11 @@ export function createLaunchInbox(state: PageState): LaunchInbox {
   window.addEventListener(LAUNCH_REQUEST_EVENT, announced);
 
   return {
-    async start() {
+    async start({ capture } = { capture: true }) {
       started = true;
       busy = true;
       const first = await takeLaunchRequest();
-      const { ended } = first ? await begin(state, first) : beginCapture(state);
+      const { ended } = first ? await begin(state, first) : capture ? beginCapture(state) : { ended: Promise.resolve() };
       void ended.then(serve);
     },
     dispose: () => window.removeEventListener(LAUNCH_REQUEST_EVENT, announced),

@@ -74,6 +74,7 @@ struct Shell {
   FakeClipboard clipboard;
   int captures = 0;
   launch::LaunchQueue launch_requests;
+  recovery::RecoveryCopy recovery_copy;
   QueuedRunner main_thread;
   QueuedRunner workers;
   std::vector<std::string> effects;
@@ -83,7 +84,7 @@ struct Shell {
     auto table = bridge::build_command_table({app, dialog, clipboard, [this] {
                                                 ++captures;
                                                 return bridge::fail("cancelled");
-                                              }, launch_requests});
+                                              }, launch_requests, recovery_copy});
     table.add(probe("probe", {{"path", ArgType::text}, {"bytes", ArgType::bytes}}, effects));
     return {std::move(table), permissions::page_permission_set(), main_thread, workers};
   }
@@ -233,4 +234,30 @@ TEST(Dispatcher, WorkerPoolBodiesRunOffTheMainThreadAndAnswerOnIt) {
 
   dispatcher.dispatch("throws", json::object(), [&](CommandOutcome o) { answer = std::move(o); });
   EXPECT_EQ(error_of(answer), "throws failed: boom");
+}
+
+// A page reloaded after its renderer died gets the drawing its predecessor
+// handed over; an ordinary load starts empty.
+TEST(Dispatcher, TheRecoveryCopyGoesOnlyToAPageLoadedAfterALoss) {
+  Shell shell;
+  const auto take = [&] { return shell.call("take_recovery_copy", json::object()); };
+  const auto kept = [](const std::optional<CommandOutcome>& answer) {
+    return answer && bridge::succeeded(*answer) ? bridge::with_byte_arrays(std::get<json>(*answer)) : json("<failed>");
+  };
+  EXPECT_EQ(kept(take()), nullptr);
+  shell.recovery_copy.page_lost();
+  EXPECT_EQ(kept(take()), json::array()) << "lost before anything was kept";
+
+  ASSERT_TRUE(bridge::succeeded(*shell.call("keep_recovery_copy", json{{"copy", {1, 2}}})));
+  ASSERT_TRUE(bridge::succeeded(*shell.call("keep_recovery_copy", json{{"copy", {3, 4, 5}}})));
+  EXPECT_EQ(kept(take()), nullptr) << "an ordinary load";
+  ASSERT_TRUE(bridge::succeeded(*shell.call("keep_recovery_copy", json{{"copy", {6}}})));
+  shell.recovery_copy.page_lost();
+  EXPECT_EQ(kept(take()), json::array({6}));
+  shell.recovery_copy.page_lost();
+  EXPECT_EQ(kept(take()), json::array({6})) << "lost again before the new page kept anything";
+  EXPECT_EQ(kept(take()), nullptr);
+  EXPECT_EQ(kept(take()), nullptr);
+  EXPECT_EQ(error_of(shell.call("keep_recovery_copy", json{{"copy", "x"}})),
+            "invalid args `copy` for command `keep_recovery_copy`: invalid type: string \"x\", expected a sequence");
 }

@@ -4,6 +4,7 @@
 #include "commands/command_rows.hpp"
 #include "dialog/open_dialog_command.hpp"
 #include "launch/launch_commands.hpp"
+#include "recovery/recovery_copy.hpp"
 
 namespace markleaf::bridge {
 
@@ -22,6 +23,8 @@ CommandTable build_command_table(const ShellPorts& ports) {
   table.add(dialog::open_dialog_command(ports.dialog));
   table.add(launch::take_launch_request_command(ports.launch_requests));
   table.add(launch::read_image_file_command());
+  table.add(recovery::keep_recovery_copy_command(ports.recovery_copy));
+  table.add(recovery::take_recovery_copy_command(ports.recovery_copy));
   return table;
 }
 

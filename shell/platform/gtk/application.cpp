@@ -20,6 +20,8 @@
 #include "launch_service.hpp"
 #include "main_thread_runner.hpp"
 #include "main_window.hpp"
+#include "page_recovery.hpp"
+#include "recovery/recovery_copy.hpp"
 #include "runtime/worker_pool.hpp"
 #include "start_trace.hpp"
 #include "web_view.hpp"
@@ -51,7 +53,7 @@ struct Shell {
                      window_state::kStateFileName),
         dispatcher(bridge::build_command_table({app_port, dialogs, clipboard,
                                                 [this] { return capture_screenshot_blocking(window); },
-                                                launch_requests}),
+                                                launch_requests, recovery_copy}),
                    config.page_permissions, main_thread, workers),
         transport(dispatcher) {}
 
@@ -67,6 +69,7 @@ struct Shell {
   bridge::Dispatcher dispatcher;
   BridgeTransport transport;
   launch::LaunchQueue launch_requests;
+  recovery::RecoveryCopy recovery_copy;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
 };
@@ -84,6 +87,8 @@ void create_main_window_once(Shell& shell) {
                            &shell);
   shell.view = create_web_view({config::data_dir(app_id, env), config::cache_dir(app_id, env), shell.config.assets,
                                 &shell.transport, shell.automation, app_url(shell.config.main_window.page)});
+  recover_page_after_crashes(shell.view, [&shell] { return shell.window; }, shell.recovery_copy,
+                             app_url(shell.config.main_window.page));
   trace_step("web view created");
   trace_page_timeline(shell.view);
   gtk_container_add(GTK_CONTAINER(shell.window), GTK_WIDGET(shell.view));
