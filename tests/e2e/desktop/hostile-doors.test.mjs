@@ -237,3 +237,33 @@ test('a save into a full file system says why, keeps the file that was there, an
     disk.remove();
   }
 });
+
+test('a save whose folder name is no valid Unicode is answered, and the status line says why', async () => {
+  const home = makeHome();
+  const tool = join(home, 'capture-tool');
+  writeFileSync(tool, '#!/bin/sh\ncp "$HOME/shot.png" "$1"\n');
+  chmodSync(tool, 0o755);
+  writeFileSync(join(home, 'shot.png'), makePng(640, 400, () => [32, 80, 160]));
+  // A config file can carry a lone surrogate into the output folder; the
+  // page's JSON then writes it as an escape no UTF-8 text can hold.
+  const config = join(home, 'markleaf.json');
+  writeFileSync(config, `{"outputFolder": "${home}/out\\ud800", "imgSrcPrefix": ""}`);
+  const app = await startApp(home, { MARKLEAF_CAPTURE_COMMAND: tool });
+  try {
+    await app.exec('localStorage.setItem("sa.configFile", arguments[0])', config);
+    await app.reload();
+    await until('the screenshot in the editor', async () => (await text(app, '.sa-dims')) === '640 × 400 px');
+    await until('the Save label', async () => /^Save /.test((await text(app, '.sa-button--primary')) ?? ''));
+    await app.click('.sa-button--primary');
+    await until('the failure in the status line', async () => (await text(app, '.sa-status')) !== null);
+    assert.equal(
+      await text(app, '.sa-status'),
+      'Could not save to folder: invalid args `folder` for command `save_image_to_folder`: ' +
+        'the text holds a lone UTF-16 surrogate, which is not valid Unicode',
+    );
+    assert.equal(existsSync(join(home, 'out')), false);
+    assert.equal(await app.quit(), 0);
+  } finally {
+    await app.close();
+  }
+});
