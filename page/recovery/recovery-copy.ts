@@ -98,8 +98,9 @@ function sendCopy(state: PageState, editor: PenvasEditor): void {
     console.warn('[markleaf] no recovery copy of the drawing', error);
     return;
   }
-  invoke('keep_recovery_copy', { copy: bytes }).catch((error: unknown) =>
-    console.warn('[markleaf] the shell did not keep the recovery copy', error),
+  invoke('keep_recovery_copy', { copy: bytes }).then(
+    () => performance.mark('markleaf:recovery-copy-kept'),
+    (error: unknown) => console.warn('[markleaf] the shell did not keep the recovery copy', error),
   );
 }
 
