@@ -3,6 +3,7 @@
 #include "bridge/command_registry.hpp"
 #include "bridge/dispatcher.hpp"
 #include "commands/one_pixel_png.hpp"
+#include "commands/scratch_dir.hpp"
 #include "commands/clipboard/clipboard_port.hpp"
 #include "dialog/dialog_port.hpp"
 #include "permissions/permission_set.hpp"
@@ -260,4 +261,21 @@ TEST(Dispatcher, TheRecoveryCopyGoesOnlyToAPageLoadedAfterALoss) {
   EXPECT_EQ(kept(take()), nullptr);
   EXPECT_EQ(error_of(shell.call("keep_recovery_copy", json{{"copy", "x"}})),
             "invalid args `copy` for command `keep_recovery_copy`: invalid type: string \"x\", expected a sequence");
+}
+
+// Names far past what the system takes are answered with its reason, and
+// nothing is left behind.
+TEST(Dispatcher, NamesOfAHundredThousandBytesAreAnsweredWithTheSystemsReason) {
+  Shell shell;
+  const markleaf::testing::ScratchDir scratch;
+  const std::string name(100000, 'n');
+  EXPECT_EQ(error_of(shell.call("save_image_to_folder",
+                                json{{"folder", scratch.path().string()}, {"filename", name}, {"bytes", {1, 2}}})),
+            "Could not write file: File name too long (os error 36)");
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
+  EXPECT_EQ(error_of(shell.call("save_image_to_folder",
+                                json{{"folder", scratch.path().string() + "/" + name}, {"filename", "a.png"}, {"bytes", {1}}})),
+            "Could not create folder: File name too long (os error 36)");
+  EXPECT_EQ(error_of(shell.call("read_text_file", json{{"path", "/" + name}})),
+            "Could not read file: File name too long (os error 36)");
 }
