@@ -62,7 +62,7 @@ WebKitWebView* create_web_view(const WebViewSetup& setup) {
   register_asset_scheme(context.get(), setup.assets, setup.bridge->handoff_route());
 
   GObjectPtr<WebKitUserContentManager> content{webkit_user_content_manager_new()};
-  setup.bridge->install(content.get());
+  setup.bridge->install(content.get(), setup.cache_dir / "content-rules");
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
                                             content.get(), "is-controlled-by-automation", setup.automation, nullptr));
