@@ -157,6 +157,17 @@ test('bytes too large for the handoff are refused before they are read, with a r
     assert.deepEqual(await post('2000000', 1000), [400, 'the body is shorter than it said']);
     assert.deepEqual(await post('0x10', 16), [400, 'bad length']);
 
+    // A page script without the token: its body never reaches the app's
+    // process (WebKit would copy it in whole before any refusal).
+    const peak = () => Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${app.pid}/status`, 'utf8'))[1]);
+    const before = peak();
+    const refused = await app.execAsync(
+      `(done) => fetch('markleaf://app/.bridge/upload', { method: 'POST', body: new Uint8Array(300 * 1048576) })
+        .then((r) => done(r.status), (e) => done(String(e)))`,
+    );
+    assert.equal(typeof refused, 'string', 'refused inside the web view');
+    assert.ok(peak() - before < 100 * 1024, `the app's peak grew from ${before} KiB to ${peak()} KiB`);
+
     // Nothing lost: the file saved before is whole, and the next save of
     // megabytes goes through the same door.
     assert.ok(readFileSync(join(home, 'out/kept.png')).equals(kept));
