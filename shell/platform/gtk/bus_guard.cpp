@@ -75,7 +75,8 @@ void guard_session_bus(GApplication* application) {
   if (bus == nullptr || object_path == nullptr) return;
   // Lives as long as the connection's filter, i.e. the process.
   std::string* path = std::make_unique<std::string>(object_path).release();
-  g_dbus_connection_add_filter(bus, filter, path, +[](gpointer p) { std::unique_ptr<std::string>{static_cast<std::string*>(p)}; });
+  g_dbus_connection_add_filter(bus, filter, path,
+                               +[](gpointer p) { std::unique_ptr<std::string>{static_cast<std::string*>(p)}; });
 }
 
 }  // namespace markleaf::gtk
