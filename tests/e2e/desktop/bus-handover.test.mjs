@@ -70,24 +70,28 @@ test('oversized hand-overs are refused, the app stays with its picture, and a bu
     }, 30000);
     await until('the captured picture on screen', () => shows(id, [0, 0, 255]), 30000);
     assert.equal(tool.runs(), 1);
-    const before = residentKiB(first.pid);
-
     const hostile = [
       ['activate', '30000000'],
       ['open', '20000', '16'],
       ['open', '1', '20000000'],
     ];
-    for (const args of hostile) {
-      const answer = await run(handover, [APP_ID, ...args], env);
-      assert.match(answer.out, /^error: .*LimitsExceeded.* a hand-over may carry$/, args.join(' '));
-      assert.equal(first.exitCode, null, `still running after ${args.join(' ')}`);
+    // Twice over: the second round must not add what the first held (one
+    // message's read buffer stays, ~40 MiB here; the memory once grew by
+    // every message and was kept).
+    const resident = [];
+    for (let round = 0; round < 2; round++) {
+      for (const args of hostile) {
+        const answer = await run(handover, [APP_ID, ...args], env);
+        assert.match(answer.out, /^error: .*LimitsExceeded.* a hand-over may carry$/, args.join(' '));
+        assert.equal(first.exitCode, null, `still running after ${args.join(' ')}`);
+      }
+      resident.push(residentKiB(first.pid));
     }
-    assert.equal((stderr.match(/refused \w+ from .* on the session bus/g) ?? []).length, hostile.length);
+    assert.ok(resident[1] - resident[0] < 16 * 1024, `resident ${resident[0]} KiB, then ${resident[1]} KiB`);
+    assert.equal((stderr.match(/refused \w+ from .* on the session bus/g) ?? []).length, 2 * hostile.length);
     // The app still answers: a second start hands over its file.
     assert.deepEqual(await run(markleafBinary, [join(home, 'red.png')], env), { status: 0, out: '' });
     await until('the red image on screen', () => shows(id, [255, 0, 0]), 20000);
-    const after = residentKiB(first.pid);
-    assert.ok(after - before < 64 * 1024, `resident ${before} KiB before, ${after} KiB after`);
 
     // Forty --capture at once, while the capture they start is held open.
     writeFileSync(join(home, 'hold'), '');
