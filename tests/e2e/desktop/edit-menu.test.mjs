@@ -19,7 +19,7 @@ const strokes = (app) =>
 
 // Opens the Edit menu by its mnemonic and picks the item by its own.
 async function menu(app, item) {
-  execFileSync('xdotool', ['windowactivate', '--sync', await app.windowId()]);
+  execFileSync('xdotool', ['windowfocus', '--sync', await app.windowId()]);
   execFileSync('xdotool', ['key', '--clearmodifiers', 'alt+e']);
   execFileSync('xdotool', ['key', '--clearmodifiers', item]);
 }

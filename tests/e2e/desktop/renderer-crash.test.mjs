@@ -91,18 +91,18 @@ test('a killed renderer brings the page back with screenshot and stroke; a secon
     // Dying again at once: a question, not another reload.
     killPage(app.pid);
     await until('the question', () => /died soon after the last time, so the user is asked/.test(app.stderr()));
+    const main = await app.windowId();
     const dialog = await until('the message on screen', () => {
       try {
         const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--pid', String(app.pid)], { encoding: 'utf8' });
-        const windows = ids.trim().split('\n').filter(Boolean);
-        return windows.length === 2 ? windows : null;
+        return ids.trim().split('\n').find((id) => id && id !== main) ?? null;
       } catch {
         return null;
       }
     });
     await screenshotWhenStill('/tmp/markleaf-died-again.png');
     // Reload is the default answer.
-    execFileSync('xdotool', ['windowactivate', '--sync', dialog[1]]);
+    execFileSync('xdotool', ['windowfocus', '--sync', dialog]);
     execFileSync('xdotool', ['key', 'Return']);
     await until('the page back once more', async () => (await status(app)) === RESTORED, 30000);
     assert.equal(captures(home), 2);
