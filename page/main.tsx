@@ -8,12 +8,14 @@ import { App } from './app.js';
 import { askHalve, showImageSaved } from './dialogs/dialog-api.js';
 import { EditorView } from './editor/editor-view.js';
 import { loadCore } from './editor/load-core.js';
+import { listenForMenuHistory } from './editor/menu-history.js';
 import { detectDesktop } from './env.js';
 import { copyToClipboard } from './export/copy.js';
 import { saveOrDownload } from './export/save.js';
 import { watchForFirstMount } from './import/auto-capture.js';
 import { captureScreenshot, listenForPaste, pasteScreenshot } from './import/entry-points.js';
 import { editDrawing, enterPreview } from './preview/preview-actions.js';
+import { askHowThePageStarted, keepRecoveryCopies } from './recovery/recovery-copy.js';
 import { PreviewView } from './preview/preview-view.js';
 import { browserStore, loadSettings } from './settings/storage.js';
 import { announceFirstScreen } from './start.js';
@@ -65,9 +67,12 @@ const actions: PageActions = {
   preview: () => enterPreview(state),
   editDrawing: () => editDrawing(state),
 };
-// Both live as long as the page.
+// These live as long as the page.
+askHowThePageStarted(state);
 listenForPaste(state);
 watchForFirstMount(state);
+keepRecoveryCopies(state);
+listenForMenuHistory(state);
 
 const root = document.getElementById('app');
 const canvas = { editor: <EditorView state={state} />, preview: <PreviewView state={state} /> };

@@ -4,6 +4,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 
 import { createBrowserHost, mountEditor, installFontFaces, DomTextMeasurer, type MountOptions, type PenvasEditor, type Snapshot } from '../../editor/web/index.js';
+import { howThePageStarted, reportReload } from '../recovery/recovery-copy.js';
 import type { PageState } from '../state/page-state.js';
 import type { RecordedFrame } from '../test-hooks.js';
 import { loadCore } from './load-core.js';
@@ -44,15 +45,30 @@ export function EditorView({ state }: { state: PageState }) {
     void (async () => {
       try {
         // Texts are measured with their own faces from the first shape on.
-        const [core] = await Promise.all([loadCore(), installFontFaces()]);
+        const [core, , start] = await Promise.all([loadCore(), installFontFaces(), howThePageStarted()]);
         if (cancelled || !host.current) return;
-        measurer = new DomTextMeasurer(document);
-        const snapshot = recovered.current ?? (state.previewSnapshot.value as Snapshot | null);
+        const textMeasurer = new DomTextMeasurer(document);
+        measurer = textMeasurer;
+        // A page reloaded after its renderer died gets the drawing back once,
+        // in its first editor.
+        const afterCrash = start.reloaded && !state.editorMounted.peek() ? start : null;
+        const restoring = afterCrash?.copy?.snapshot ?? null;
+        const snapshot = recovered.current ?? (state.previewSnapshot.value as Snapshot | null) ?? restoring;
         recovered.current = null;
-        editor = core.createEditor(createBrowserHost(measurer), {
-          customDisplayValues: EDITOR_OPTIONS.customDisplayValues,
-          ...(snapshot ? { snapshot } : {}),
-        });
+        const create = (from: Snapshot | null) =>
+          core.createEditor(createBrowserHost(textMeasurer), {
+            customDisplayValues: EDITOR_OPTIONS.customDisplayValues,
+            ...(from ? { snapshot: from } : {}),
+          });
+        let restored = restoring !== null;
+        try {
+          editor = create(snapshot);
+        } catch (error) {
+          if (snapshot !== restoring) throw error;
+          console.error('[markleaf] the drawing could not be restored', error);
+          restored = false;
+          editor = create(null);
+        }
         const live = editor;
         const reload = () => {
           try {
@@ -64,6 +80,7 @@ export function EditorView({ state }: { state: PageState }) {
           setGeneration((n) => n + 1);
         };
         mounted = mountEditor(host.current, editor, { ...frameRecorder(), ui: editorUiOptions(state, reload) });
+        if (afterCrash) reportReload(state, afterCrash, restored);
         onEditorMount(state, editor);
       } catch (error) {
         console.error('[markleaf] the editor could not start', error);

@@ -97,8 +97,9 @@ async function begin(state: PageState, request: LaunchRequest): Promise<{ ended:
 
 export interface LaunchInbox {
   // The page's start in desktop mode: the first request, else the start-up
-  // capture. Resolves once that has begun; later requests follow in turn.
-  start(): Promise<void>;
+  // capture (unless `capture` is false). Resolves once that has begun; later
+  // requests follow in turn.
+  start(options?: { capture: boolean }): Promise<void>;
   dispose(): void;
 }
 
@@ -130,7 +131,7 @@ export function createLaunchInbox(state: PageState): LaunchInbox {
   window.addEventListener(LAUNCH_REQUEST_EVENT, announced);
 
   return {
-    async start() {
+    async start({ capture } = { capture: true }) {
       started = true;
       busy = true;
       const first = await takeLaunchRequest();
@@ -138,6 +139,13 @@ export function createLaunchInbox(state: PageState): LaunchInbox {
         const { ended } = await begin(state, first);
         announceStartFramed();
         void ended.then(serve);
+        return;
+      }
+      if (!capture) {
+        // A page brought back after its renderer died: its drawing is already
+        // restored, and nothing is to be captured for it.
+        announceStartFramed();
+        void serve();
         return;
       }
       const { ended, shown } = beginCapture(state);

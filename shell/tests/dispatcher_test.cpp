@@ -3,6 +3,7 @@
 #include "bridge/command_registry.hpp"
 #include "bridge/dispatcher.hpp"
 #include "commands/one_pixel_png.hpp"
+#include "commands/scratch_dir.hpp"
 #include "commands/clipboard/clipboard_port.hpp"
 #include "dialog/dialog_port.hpp"
 #include "permissions/permission_set.hpp"
@@ -74,6 +75,7 @@ struct Shell {
   FakeClipboard clipboard;
   int captures = 0;
   launch::LaunchQueue launch_requests;
+  recovery::RecoveryCopy recovery_copy;
   QueuedRunner main_thread;
   QueuedRunner workers;
   std::vector<std::string> effects;
@@ -83,7 +85,7 @@ struct Shell {
     auto table = bridge::build_command_table({app, dialog, clipboard, [this] {
                                                 ++captures;
                                                 return bridge::fail("cancelled");
-                                              }, launch_requests});
+                                              }, launch_requests, recovery_copy});
     table.add(probe("probe", {{"path", ArgType::text}, {"bytes", ArgType::bytes}}, effects));
     return {std::move(table), permissions::page_permission_set(), main_thread, workers};
   }
@@ -233,4 +235,47 @@ TEST(Dispatcher, WorkerPoolBodiesRunOffTheMainThreadAndAnswerOnIt) {
 
   dispatcher.dispatch("throws", json::object(), [&](CommandOutcome o) { answer = std::move(o); });
   EXPECT_EQ(error_of(answer), "throws failed: boom");
+}
+
+// A page reloaded after its renderer died gets the drawing its predecessor
+// handed over; an ordinary load starts empty.
+TEST(Dispatcher, TheRecoveryCopyGoesOnlyToAPageLoadedAfterALoss) {
+  Shell shell;
+  const auto take = [&] { return shell.call("take_recovery_copy", json::object()); };
+  const auto kept = [](const std::optional<CommandOutcome>& answer) {
+    return answer && bridge::succeeded(*answer) ? bridge::with_byte_arrays(std::get<json>(*answer)) : json("<failed>");
+  };
+  EXPECT_EQ(kept(take()), nullptr);
+  shell.recovery_copy.page_lost();
+  EXPECT_EQ(kept(take()), json::array()) << "lost before anything was kept";
+
+  ASSERT_TRUE(bridge::succeeded(*shell.call("keep_recovery_copy", json{{"copy", {1, 2}}})));
+  ASSERT_TRUE(bridge::succeeded(*shell.call("keep_recovery_copy", json{{"copy", {3, 4, 5}}})));
+  EXPECT_EQ(kept(take()), nullptr) << "an ordinary load";
+  ASSERT_TRUE(bridge::succeeded(*shell.call("keep_recovery_copy", json{{"copy", {6}}})));
+  shell.recovery_copy.page_lost();
+  EXPECT_EQ(kept(take()), json::array({6}));
+  shell.recovery_copy.page_lost();
+  EXPECT_EQ(kept(take()), json::array({6})) << "lost again before the new page kept anything";
+  EXPECT_EQ(kept(take()), nullptr);
+  EXPECT_EQ(kept(take()), nullptr);
+  EXPECT_EQ(error_of(shell.call("keep_recovery_copy", json{{"copy", "x"}})),
+            "invalid args `copy` for command `keep_recovery_copy`: invalid type: string \"x\", expected a sequence");
+}
+
+// Names far past what the system takes are answered with its reason, and
+// nothing is left behind.
+TEST(Dispatcher, NamesOfAHundredThousandBytesAreAnsweredWithTheSystemsReason) {
+  Shell shell;
+  const markleaf::testing::ScratchDir scratch;
+  const std::string name(100000, 'n');
+  EXPECT_EQ(error_of(shell.call("save_image_to_folder",
+                                json{{"folder", scratch.path().string()}, {"filename", name}, {"bytes", {1, 2}}})),
+            "Could not write file: File name too long (os error 36)");
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
+  EXPECT_EQ(error_of(shell.call("save_image_to_folder",
+                                json{{"folder", scratch.path().string() + "/" + name}, {"filename", "a.png"}, {"bytes", {1}}})),
+            "Could not create folder: File name too long (os error 36)");
+  EXPECT_EQ(error_of(shell.call("read_text_file", json{{"path", "/" + name}})),
+            "Could not read file: File name too long (os error 36)");
 }

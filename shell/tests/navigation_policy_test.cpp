@@ -6,7 +6,7 @@
 using namespace markleaf::navigation;
 
 TEST(NavigationPolicy, OnlyTheAppsOwnPageStaysInTheWindow) {
-  constexpr std::string_view origin = "markleaf://app";
+  constexpr std::string_view page = "markleaf://app/index.html";
   struct Case {
     Target target;
     const char* uri;
@@ -15,7 +15,15 @@ TEST(NavigationPolicy, OnlyTheAppsOwnPageStaysInTheWindow) {
   };
   const Case cases[] = {
       {Target::main_frame, "markleaf://app/index.html", false, Verdict::allow},
-      {Target::main_frame, "markleaf://app", false, Verdict::allow},
+      {Target::main_frame, "markleaf://app/index.html#top", false, Verdict::allow},
+      // Other addresses of the app's own origin would replace the page with
+      // a blank or raw one.
+      {Target::main_frame, "markleaf://app", false, Verdict::ignore},
+      {Target::main_frame, "markleaf://app/no-such-page", false, Verdict::ignore},
+      {Target::main_frame, "markleaf://app/app.css", true, Verdict::ignore},
+      {Target::main_frame, "markleaf://app/.bridge/upload", false, Verdict::ignore},
+      {Target::main_frame, "markleaf://app/index.html?x", false, Verdict::ignore},
+      {Target::main_frame, "markleaf://app/index.htmlx", false, Verdict::ignore},
       {Target::main_frame, "markleaf://apple/index.html", false, Verdict::ignore},
       {Target::main_frame, "file:///home/u/small.png", false, Verdict::ignore},  // a dropped file
       {Target::main_frame, "about:blank", false, Verdict::ignore},
@@ -35,7 +43,7 @@ TEST(NavigationPolicy, OnlyTheAppsOwnPageStaysInTheWindow) {
       {Target::new_window, "", true, Verdict::ignore},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(judge_navigation({c.target, c.uri, c.link_click}, origin), c.verdict)
+    EXPECT_EQ(judge_navigation({c.target, c.uri, c.link_click}, page), c.verdict)
         << (c.target == Target::main_frame ? "main frame " : "new window ") << c.uri << (c.link_click ? " (link)" : "");
   }
 }

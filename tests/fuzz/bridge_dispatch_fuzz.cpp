@@ -143,10 +143,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakeClipboard clipboard;
   launch::LaunchQueue launch_requests;
   launch_requests.push(launch::OpenFile{sandbox() / "shot.png"});
+  recovery::RecoveryCopy recovery_copy;
   QueuedRunner main_thread;
   QueuedRunner workers;
   const bridge::Dispatcher dispatcher(
-      bridge::build_command_table({app, dialog, clipboard, [] { return bridge::fail("cancelled"); }, launch_requests}),
+      bridge::build_command_table({app, dialog, clipboard, [] { return bridge::fail("cancelled"); }, launch_requests,
+                                   recovery_copy}),
       permissions::page_permission_set(), main_thread, workers);
 
   int answers = 0;

@@ -5,6 +5,7 @@
 #include "commands/command_rows.hpp"
 #include "dialog/dialog_port.hpp"
 #include "launch/launch_requests.hpp"
+#include "recovery/recovery_copy.hpp"
 
 namespace markleaf::bridge {
 
@@ -16,6 +17,7 @@ struct ShellPorts {
   commands::ClipboardPort& clipboard;
   commands::CaptureRunner capture;
   launch::LaunchQueue& launch_requests;
+  recovery::RecoveryCopy& recovery_copy;
 };
 
 }  // namespace markleaf::bridge

@@ -33,12 +33,25 @@ bool is_web_address(std::string_view uri) {
   return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 
+// scheme://host of an absolute address.
+std::string_view origin_of(std::string_view uri) {
+  const auto authority = uri.find("://");
+  if (authority == std::string_view::npos) return uri;
+  return uri.substr(0, uri.find('/', authority + 3));
+}
+
+// The page itself, or a place within it; a query would be another document.
+bool is_page(std::string_view uri, std::string_view page) {
+  return uri.starts_with(page) && (uri.size() == page.size() || uri[page.size()] == '#');
+}
+
 }  // namespace
 
-Verdict judge_navigation(const Navigation& navigation, std::string_view app_origin) {
+Verdict judge_navigation(const Navigation& navigation, std::string_view app_page) {
   const std::string_view uri = navigation.uri;
   if (navigation.target == Target::new_window) return is_web_address(uri) ? Verdict::open_in_browser : Verdict::ignore;
-  if (on_origin(uri, app_origin)) return Verdict::allow;
+  if (is_page(uri, app_page)) return Verdict::allow;
+  const std::string_view app_origin = origin_of(app_page);
   if (!navigation.link_click) return Verdict::ignore;
   if (uri.starts_with("blob:") && on_origin(uri.substr(5), app_origin)) return Verdict::allow;
   return is_web_address(uri) ? Verdict::open_in_browser : Verdict::ignore;

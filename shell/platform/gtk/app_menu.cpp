@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 namespace markleaf::gtk {
 namespace {
@@ -76,6 +77,41 @@ void run_edit_command(GSimpleAction* action, GVariant*, gpointer data) {
     if (g_str_equal(item.action, name)) webkit_web_view_execute_editing_command(view, item.command);
 }
 
+// Undo and Redo belong to the drawing's history: the page is asked to step
+// it, unless a text field has focus, whose own typing they then undo. The
+// script answers whether a text field had it.
+constexpr const char* kHistoryScript = R"JS((() => {
+  const focused = document.activeElement;
+  const notText = ['button', 'checkbox', 'color', 'file', 'hidden', 'image', 'radio', 'range', 'reset', 'submit'];
+  const field = !!focused && (focused.isContentEditable || focused.tagName === 'TEXTAREA' ||
+    (focused.tagName === 'INPUT' && !notText.includes(focused.type)));
+  if (!field) window.dispatchEvent(new CustomEvent('markleaf:menu-history', { detail: '@STEP@' }));
+  return field;
+})())JS";
+
+void on_history_answered(GObject* view, GAsyncResult* result, gpointer undo) {
+  GError* error = nullptr;
+  GObjectPtr<JSCValue> field{webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error)};
+  if (!field) {
+    // No page to ask (it is loading, or its process died): nothing to undo.
+    g_error_free(error);
+    return;
+  }
+  if (jsc_value_to_boolean(field.get()))
+    webkit_web_view_execute_editing_command(WEBKIT_WEB_VIEW(view), GPOINTER_TO_INT(undo) ? WEBKIT_EDITING_COMMAND_UNDO
+                                                                                         : WEBKIT_EDITING_COMMAND_REDO);
+}
+
+void run_history_step(GSimpleAction* action, GVariant*, gpointer data) {
+  WebKitWebView* view = static_cast<MenuState*>(data)->targets.view();
+  if (view == nullptr) return;
+  const bool undo = g_str_equal(g_action_get_name(G_ACTION(action)), "undo");
+  std::string script = kHistoryScript;
+  script.replace(script.find("@STEP@"), 6, undo ? "undo" : "redo");
+  webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, on_history_answered, GINT_TO_POINTER(undo ? 1 : 0));
+}
+
 }  // namespace
 
 void install_app_menu(GtkApplication* application, MenuTargets targets) {
@@ -87,7 +123,10 @@ void install_app_menu(GtkApplication* application, MenuTargets targets) {
   add_action(application, "quit", G_CALLBACK(quit), application);
   add_action(application, "close-window", G_CALLBACK(close_window), state);
   add_action(application, "fullscreen", G_CALLBACK(toggle_fullscreen), state);
-  for (const EditItem& item : kEditItems) add_action(application, item.action, G_CALLBACK(run_edit_command), state);
+  for (const EditItem& item : kEditItems) {
+    const bool history = g_str_equal(item.action, "undo") || g_str_equal(item.action, "redo");
+    add_action(application, item.action, history ? G_CALLBACK(run_history_step) : G_CALLBACK(run_edit_command), state);
+  }
 
   const char* quit_keys[] = {"<Primary>q", nullptr};
   const char* close_keys[] = {"<Primary>w", nullptr};

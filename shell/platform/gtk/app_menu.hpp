@@ -16,8 +16,10 @@ struct MenuTargets {
 
 // Quit (Ctrl+Q) and Close Window (Ctrl+W) are bound as accelerators. The Edit
 // items only show their keys: the keys go to the focused web view itself, so
-// the page receives real cut, copy and paste events; choosing an item runs the
-// matching WebKit editing command.
+// the page receives real cut, copy and paste events. Choosing Cut, Copy,
+// Paste or Select All runs the matching WebKit editing command; Undo and Redo
+// step the drawing's history (the page's 'markleaf:menu-history' window
+// event), or the focused text field's own.
 void install_app_menu(GtkApplication* application, MenuTargets targets);
 
 }  // namespace markleaf::gtk

@@ -21,7 +21,9 @@
 #include "launch_service.hpp"
 #include "main_thread_runner.hpp"
 #include "main_window.hpp"
+#include "page_recovery.hpp"
 #include "pending_capture_watch.hpp"
+#include "recovery/recovery_copy.hpp"
 #include "runtime/worker_pool.hpp"
 #include "start_trace.hpp"
 #include "web_view.hpp"
@@ -58,7 +60,7 @@ struct Shell {
                      window_state::kStateFileName),
         dispatcher(bridge::build_command_table({app_port, dialogs, clipboard,
                                                 [this] { return capture_or_take_start_capture(); },
-                                                launch_requests}),
+                                                launch_requests, recovery_copy}),
                    config.page_permissions, main_thread, workers),
         transport(dispatcher) {}
 
@@ -85,6 +87,7 @@ struct Shell {
   bridge::Dispatcher dispatcher;
   BridgeTransport transport;
   launch::LaunchQueue launch_requests;
+  recovery::RecoveryCopy recovery_copy;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
 };
@@ -101,7 +104,9 @@ void create_main_window_once(Shell& shell) {
                            }),
                            &shell);
   shell.view = create_web_view({config::data_dir(app_id, env), config::cache_dir(app_id, env), shell.config.assets,
-                                &shell.transport, shell.automation});
+                                &shell.transport, shell.automation, app_url(shell.config.main_window.page)});
+  recover_page_after_crashes(shell.view, [&shell] { return shell.window; }, shell.recovery_copy,
+                             app_url(shell.config.main_window.page));
   trace_step("web view created");
   trace_page_timeline(shell.view);
   gtk_container_add(GTK_CONTAINER(shell.window), GTK_WIDGET(shell.view));
@@ -127,7 +132,11 @@ gboolean quit_on_signal(gpointer application) {
 void accept_start_request(Shell& shell, const launch::StartRequest& start) {
   const bool first_start = shell.window == nullptr;
   const auto request = launch::request_for(start, first_start);
-  if (request) shell.launch_requests.push(*request);
+  // The capture under way answers it; the window stays as that capture has it.
+  if (request && !shell.launch_requests.push(*request)) {
+    std::fprintf(stderr, "markleaf: a capture is already under way; dropped the request for another\n");
+    return;
+  }
   if (first_start || !request || std::holds_alternative<launch::OpenFile>(*request)) create_main_window_once(shell);
   if (request && !first_start) announce_launch_request(shell.view);
 }

@@ -137,7 +137,7 @@ std::string answer_head(std::uint64_t id, bool ok) {
 
 }  // namespace
 
-std::string bridge_user_script(std::string_view token, std::size_t handoff_capacity) {
+std::string bridge_user_script(std::string_view token, std::size_t handoff_capacity, std::string_view upload_url) {
   std::string script(kScript);
   replace_all(script, "@TOKEN@", token);
   replace_all(script, "@HANDLER@", kBridgeHandlerName);
@@ -145,7 +145,7 @@ std::string bridge_user_script(std::string_view token, std::size_t handoff_capac
   replace_all(script, "@HANDOFF_MAX@", std::to_string(handoff_capacity));
   replace_all(script, "@LENGTH_HEADER@", bridge::kUploadLengthHeader);
   replace_all(script, "@BYTES_URL@", app_url(bridge::kHandoffBytesPath));
-  replace_all(script, "@UPLOAD_URL@", app_url(bridge::kHandoffUploadPath));
+  replace_all(script, "@UPLOAD_URL@", upload_url);
   return script;
 }
 

@@ -14,8 +14,10 @@ inline constexpr std::string_view kBridgeHandlerName = "markleafBridge";
 
 // `token` is a per-run secret kept in the script's closure: a frame that calls
 // the message handler directly (a foreign iframe) cannot know it. Uploads
-// larger than `handoff_capacity` are refused in the page.
-[[nodiscard]] std::string bridge_user_script(std::string_view token, std::size_t handoff_capacity);
+// larger than `handoff_capacity` are refused in the page; they go to
+// `upload_url`.
+[[nodiscard]] std::string bridge_user_script(std::string_view token, std::size_t handoff_capacity,
+                                             std::string_view upload_url);
 
 // Resolves (ok) or rejects the page's promise for call `id` with `value`.
 [[nodiscard]] std::string bridge_answer_script(std::uint64_t id, bool ok, const nlohmann::json& value);

@@ -3,6 +3,7 @@
 
 #include "app_origin.hpp"
 #include "bridge_script.hpp"
+#include "upload_rule.hpp"
 #include "bridge/binary_values.hpp"
 #include "bridge/bridge_call.hpp"
 #include "gobject_ptr.hpp"
@@ -28,13 +29,19 @@ void refuse(const char* why, const char* uri) {
 
 }  // namespace
 
-BridgeTransport::BridgeTransport(const bridge::Dispatcher& dispatcher)
-    : dispatcher_(dispatcher), token_(random_token()) {}
+std::string upload_path(std::string_view upload_key) {
+  return std::string(bridge::kHandoffUploadPath) + "/" + std::string(upload_key);
+}
 
-void BridgeTransport::install(WebKitUserContentManager* content) {
+BridgeTransport::BridgeTransport(const bridge::Dispatcher& dispatcher)
+    : dispatcher_(dispatcher), token_(random_token()), upload_key_(random_token()) {}
+
+void BridgeTransport::install(WebKitUserContentManager* content, const std::filesystem::path& rules_dir) {
   const std::string pattern = app_url("/*");
   const gchar* const allow[] = {pattern.c_str(), nullptr};
-  const std::string source = bridge_user_script(token_, handoff_->capacity());
+  const std::string upload_url = app_url(upload_path(upload_key_));
+  keep_requests_off_uploads(content, rules_dir, upload_url);
+  const std::string source = bridge_user_script(token_, handoff_->capacity(), upload_url);
   WebKitUserScript* script =
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);

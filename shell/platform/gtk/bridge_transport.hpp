@@ -12,17 +12,24 @@
 
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace markleaf::gtk {
 
 // What the asset scheme needs to serve the bridge's byte payloads: the store,
-// and the per-run token an upload must carry.
+// the per-run token an upload must carry, and the per-run key of the one
+// upload address the web view lets requests reach (upload_path).
 struct HandoffRoute {
   std::shared_ptr<bridge::ByteHandoff> handoff;
   std::string bridge_token;
+  std::string upload_key;
 };
+
+// The upload address's path: /.bridge/upload/<key>.
+[[nodiscard]] std::string upload_path(std::string_view upload_key);
 
 class BridgeTransport {
  public:
@@ -31,13 +38,16 @@ class BridgeTransport {
   BridgeTransport(const BridgeTransport&) = delete;
   BridgeTransport& operator=(const BridgeTransport&) = delete;
 
-  // Adds the user script and the message handler to `content`; call before the
-  // web view loads. The transport must outlive `content`'s signal connections.
-  void install(WebKitUserContentManager* content);
+  // Adds the user script, the message handler and the rule that keeps the
+  // page's requests off the upload address unless they name its key (the
+  // rule is compiled into `rules_dir`, and holds from a moment after) to
+  // `content`; call before the web view loads. The transport must outlive
+  // `content`'s signal connections.
+  void install(WebKitUserContentManager* content, const std::filesystem::path& rules_dir);
   // The view whose main frame is checked and answered; set once it exists.
   // Answers that arrive after the view is gone are dropped.
   void attach(WebKitWebView* view);
-  [[nodiscard]] HandoffRoute handoff_route() const { return {handoff_, token_}; }
+  [[nodiscard]] HandoffRoute handoff_route() const { return {handoff_, token_, upload_key_}; }
 
  private:
   static void on_message(WebKitUserContentManager* content, WebKitJavascriptResult* result, gpointer self);
@@ -49,6 +59,10 @@ class BridgeTransport {
 
   const bridge::Dispatcher& dispatcher_;
   std::string token_;
+  // Names the upload address. Page scripts can see the addresses the page
+  // fetched, so this is not the token: knowing it only lets a request reach
+  // the token check.
+  std::string upload_key_;
   std::shared_ptr<bridge::ByteHandoff> handoff_ = std::make_shared<bridge::ByteHandoff>();
   WebKitWebView* view_ = nullptr;
   std::uint64_t load_ = 0;  // counts the documents the view has committed

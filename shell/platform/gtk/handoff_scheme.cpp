@@ -159,7 +159,11 @@ void serve_handoff(WebKitURISchemeRequest* request, std::string_view path, const
   }
   if (path.starts_with(bridge::kHandoffBytesPath))
     return serve_bytes(request, path.substr(bridge::kHandoffBytesPath.size()), *route.handoff);
-  if (path == bridge::kHandoffUploadPath) return serve_upload(request, route);
+  if (path == upload_path(route.upload_key)) return serve_upload(request, route);
+  if (path.starts_with(bridge::kHandoffUploadPath)) {
+    std::fprintf(stderr, "markleaf: refused an upload (unknown address)\n");
+    return refuse(request, 403, "forbidden");
+  }
   refuse(request, 404, "not found");
 }
 

@@ -4,6 +4,7 @@
 // "capture" application action that a remote instance activates.
 #include "launch_service.hpp"
 
+#include "bus_guard.hpp"
 #include "gobject_ptr.hpp"
 
 #include <cstdio>
@@ -18,13 +19,10 @@ constexpr gint kContinueRun = -1;
 
 void forward_to_running_instance(GApplication* application, const launch::StartRequest& start) {
   if (!start.files.empty()) {
-    std::vector<GObjectPtr<GFile>> owned;
-    std::vector<GFile*> files;
-    for (const auto& path : start.files) {
-      owned.emplace_back(g_file_new_for_path(path.c_str()));
-      files.push_back(owned.back().get());
-    }
-    g_application_open(application, files.data(), static_cast<gint>(files.size()), "");
+    // Only the first file is opened; one address keeps the call small.
+    GObjectPtr<GFile> file{g_file_new_for_path(start.files.front().c_str())};
+    GFile* files[] = {file.get()};
+    g_application_open(application, files, 1, "");
   } else if (start.capture) {
     g_action_group_activate_action(G_ACTION_GROUP(application), kCaptureAction, nullptr);
   } else {
@@ -56,6 +54,7 @@ gint LaunchService::on_local_options(GApplication* application, GVariantDict*, g
     forward_to_running_instance(application, service.start_);
     return 0;
   }
+  guard_session_bus(application);
   service.own_start_(service.start_);
   return kContinueRun;
 }

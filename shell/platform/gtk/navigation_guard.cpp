@@ -3,12 +3,13 @@
 // failure reported on stderr only.
 #include "navigation_guard.hpp"
 
-#include "app_origin.hpp"
 #include "navigation/navigation_policy.hpp"
 
 #include <gio/gio.h>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace markleaf::gtk {
 namespace {
@@ -26,7 +27,8 @@ void open_in_browser(const char* uri) {
   g_app_info_launch_default_for_uri_async(uri, nullptr, nullptr, on_launched, g_strdup(uri));
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer page) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;  // responses keep the default handling (downloads among them)
   WebKitNavigationAction* action =
@@ -39,7 +41,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
       type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ? navigation::Target::new_window
                                                             : navigation::Target::main_frame,
       uri, webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED};
-  switch (navigation::judge_navigation(request, kAppOrigin)) {
+  switch (navigation::judge_navigation(request, *static_cast<const std::string*>(page))) {
     case navigation::Verdict::allow:
       webkit_policy_decision_use(decision);
       break;
@@ -57,10 +59,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 // window.open asks for a view of ours directly, without a new-window policy
 // decision; it gets none, and a web address goes to the browser instead.
-GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer page) {
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (uri == nullptr) uri = "";
-  if (navigation::judge_navigation({navigation::Target::new_window, uri, false}, kAppOrigin) ==
+  if (navigation::judge_navigation({navigation::Target::new_window, uri, false}, *static_cast<const std::string*>(page)) ==
       navigation::Verdict::open_in_browser)
     open_in_browser(uri);
   else
@@ -70,9 +72,13 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
 
 }  // namespace
 
-void guard_navigation(WebKitWebView* view) {
-  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
-  g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+void guard_navigation(WebKitWebView* view, std::string page_url) {
+  // The view owns the address: both handlers go with it.
+  std::string* page = std::make_unique<std::string>(std::move(page_url)).release();
+  g_object_set_data_full(G_OBJECT(view), "markleaf-page-url", page,
+                         +[](gpointer p) { std::unique_ptr<std::string>{static_cast<std::string*>(p)}; });
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), page);
+  g_signal_connect(view, "create", G_CALLBACK(on_create), page);
 }
 
 }  // namespace markleaf::gtk

@@ -5,9 +5,12 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 namespace markleaf::gtk {
 
-// Call before the view loads anything.
-void guard_navigation(WebKitWebView* view);
+// Call before the view loads anything; `page_url` is the app's page, the one
+// document the view may show.
+void guard_navigation(WebKitWebView* view, std::string page_url);
 
 }  // namespace markleaf::gtk

@@ -62,7 +62,7 @@ WebKitWebView* create_web_view(const WebViewSetup& setup) {
   register_asset_scheme(context.get(), setup.assets, setup.bridge->handoff_route());
 
   GObjectPtr<WebKitUserContentManager> content{webkit_user_content_manager_new()};
-  setup.bridge->install(content.get());
+  setup.bridge->install(content.get(), setup.cache_dir / "content-rules");
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
                                             content.get(), "is-controlled-by-automation", setup.automation, nullptr));
@@ -79,7 +79,7 @@ WebKitWebView* create_web_view(const WebViewSetup& setup) {
   if (!composited_drawing_wanted()) {
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
-  guard_navigation(view);
+  guard_navigation(view, setup.page_url);
   if (setup.automation) allow_automation(context.get(), view);
   setup.bridge->attach(view);
   return view;

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace markleaf::gtk {
 
@@ -19,6 +20,7 @@ struct WebViewSetup {
   std::shared_ptr<const assets::AssetTable> assets;
   BridgeTransport* bridge;
   bool automation = false;  // started by a WebDriver session
+  std::string page_url;     // the one document the view may show
 };
 
 // The returned view is floating (owned by the container it is added to).

@@ -111,3 +111,28 @@ TEST(LaunchRequests, FirstStartCapturesByItselfAndLaterOnesAsk) {
   EXPECT_EQ(to_json(*queue.take()), (nlohmann::json{{"kind", "capture"}}));
   EXPECT_EQ(queue.take(), std::nullopt);
 }
+
+// A burst of capture requests once ran as many captures, one after another.
+TEST(LaunchRequests, ACaptureRequestWhileACaptureIsUnderWayIsDropped) {
+  LaunchQueue queue;
+  EXPECT_TRUE(queue.push(CaptureNow{}));
+  EXPECT_FALSE(queue.push(CaptureNow{})) << "one already waits";
+  EXPECT_TRUE(queue.push(OpenFile{"/a/b.png"})) << "files are never dropped";
+  EXPECT_EQ(queue.take(), LaunchRequest{CaptureNow{}});
+  EXPECT_FALSE(queue.push(CaptureNow{})) << "the page is on its way to capture";
+  {
+    const auto running = queue.capture_running();
+    EXPECT_FALSE(queue.push(CaptureNow{})) << "capturing";
+  }
+  EXPECT_EQ(queue.take(), LaunchRequest{OpenFile{"/a/b.png"}}) << "the page came back: the capture has ended";
+  EXPECT_TRUE(queue.push(CaptureNow{}));
+  EXPECT_EQ(queue.take(), LaunchRequest{CaptureNow{}});
+  EXPECT_EQ(queue.take(), std::nullopt);
+
+  // A capture the page started by itself (the start-up one, the button).
+  {
+    const auto running = queue.capture_running();
+    EXPECT_FALSE(queue.push(CaptureNow{}));
+  }
+  EXPECT_TRUE(queue.push(CaptureNow{}));
+}

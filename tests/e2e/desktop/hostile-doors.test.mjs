@@ -157,6 +157,17 @@ test('bytes too large for the handoff are refused before they are read, with a r
     assert.deepEqual(await post('2000000', 1000), [400, 'the body is shorter than it said']);
     assert.deepEqual(await post('0x10', 16), [400, 'bad length']);
 
+    // A page script without the token: its body never reaches the app's
+    // process (WebKit would copy it in whole before any refusal).
+    const peak = () => Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${app.pid}/status`, 'utf8'))[1]);
+    const before = peak();
+    const refused = await app.execAsync(
+      `(done) => fetch('markleaf://app/.bridge/upload', { method: 'POST', body: new Uint8Array(300 * 1048576) })
+        .then((r) => done(r.status), (e) => done(String(e)))`,
+    );
+    assert.equal(typeof refused, 'string', 'refused inside the web view');
+    assert.ok(peak() - before < 100 * 1024, `the app's peak grew from ${before} KiB to ${peak()} KiB`);
+
     // Nothing lost: the file saved before is whole, and the next save of
     // megabytes goes through the same door.
     assert.ok(readFileSync(join(home, 'out/kept.png')).equals(kept));
@@ -235,5 +246,35 @@ test('a save into a full file system says why, keeps the file that was there, an
   } finally {
     await app.close();
     disk.remove();
+  }
+});
+
+test('a save whose folder name is no valid Unicode is answered, and the status line says why', async () => {
+  const home = makeHome();
+  const tool = join(home, 'capture-tool');
+  writeFileSync(tool, '#!/bin/sh\ncp "$HOME/shot.png" "$1"\n');
+  chmodSync(tool, 0o755);
+  writeFileSync(join(home, 'shot.png'), makePng(640, 400, () => [32, 80, 160]));
+  // A config file can carry a lone surrogate into the output folder; the
+  // page's JSON then writes it as an escape no UTF-8 text can hold.
+  const config = join(home, 'markleaf.json');
+  writeFileSync(config, `{"outputFolder": "${home}/out\\ud800", "imgSrcPrefix": ""}`);
+  const app = await startApp(home, { MARKLEAF_CAPTURE_COMMAND: tool });
+  try {
+    await app.exec('localStorage.setItem("sa.configFile", arguments[0])', config);
+    await app.reload();
+    await until('the screenshot in the editor', async () => (await text(app, '.sa-dims')) === '640 × 400 px');
+    await until('the Save label', async () => /^Save /.test((await text(app, '.sa-button--primary')) ?? ''));
+    await app.click('.sa-button--primary');
+    await until('the failure in the status line', async () => (await text(app, '.sa-status')) !== null);
+    assert.equal(
+      await text(app, '.sa-status'),
+      'Could not save to folder: invalid args `folder` for command `save_image_to_folder`: ' +
+        'the text holds a lone UTF-16 surrogate, which is not valid Unicode',
+    );
+    assert.equal(existsSync(join(home, 'out')), false);
+    assert.equal(await app.quit(), 0);
+  } finally {
+    await app.close();
   }
 });

@@ -83,7 +83,10 @@ if [ "$(cat "$HOME/capture-mode" 2>/dev/null)" = file ]; then cp "$HOME/shot.bin
         .then((ok) => done({ ok, fetches: window.__fetches }), (err) => done({ err }));
     }`);
     assert.equal(saved.ok, join(home, 'out/big.jpg'), saved.err);
-    assert.deepEqual(saved.fetches.map((f) => [f.url, f.method]), [['markleaf://app/.bridge/upload', 'POST']]);
+    assert.equal(saved.fetches.length, 1);
+    const [{ url: uploadUrl, method }] = saved.fetches;
+    assert.match(uploadUrl, /^markleaf:\/\/app\/\.bridge\/upload\/[0-9a-f]{32}$/);
+    assert.equal(method, 'POST');
     assert.ok(readFileSync(join(home, 'out/big.jpg')).equals(pattern(3_600_000)), 'the saved file holds every byte');
 
     // Calls leave in order: a small call made while an upload runs waits
@@ -98,13 +101,13 @@ if [ "$(cat "$HOME/capture-mode" 2>/dev/null)" = file ]; then cp "$HOME/shot.bin
     assert.equal(both[0], join(home, 'out/one.png'));
     assert.equal(both[1], 'read: Could not read file: stream did not contain valid UTF-8', 'the read saw the file written');
 
-    // Without the bridge's token nothing can be parked.
-    assert.equal(await status('markleaf://app/.bridge/upload', { method: 'POST', body: 'x' }), 403);
-    assert.equal(
-      await status('markleaf://app/.bridge/upload', { method: 'POST', body: 'x', headers: { 'X-Markleaf-Bridge': '0'.repeat(32) } }),
-      403,
-    );
-    assert.equal(await status('markleaf://app/.bridge/upload'), 405);
+    // Without the bridge's token nothing can be parked; only the run's own
+    // upload address reaches the shell at all.
+    assert.equal(await status(uploadUrl, { method: 'POST', body: 'x' }), 403);
+    assert.equal(await status(uploadUrl, { method: 'POST', body: 'x', headers: { 'X-Markleaf-Bridge': '0'.repeat(32) } }), 403);
+    assert.equal(await status(uploadUrl), 405);
+    for (const elsewhere of ['markleaf://app/.bridge/upload', `${uploadUrl}0`, uploadUrl.toUpperCase().replace('MARKLEAF://APP', 'markleaf://app')])
+      assert.equal(typeof (await status(elsewhere, { method: 'POST', body: 'x' })), 'string', `${elsewhere} never reaches the shell`);
     assert.equal(await app.quit(), 0);
   } finally {
     await app.close();

@@ -68,7 +68,9 @@ test('scripts and dropped files cannot take the window off the page; web links o
     );
     // (A script cannot send the page to a file: address; the web view refuses
     // that by itself.)
-    for (const uri of ['about:blank', 'http://example.invalid/', blob]) {
+    // Other addresses of the app's own origin are no page either.
+    const ownOrigin = ['markleaf://app/no-such-page', 'markleaf://app/app.css', 'markleaf://app/.bridge/upload'];
+    for (const uri of ['about:blank', 'http://example.invalid/', blob, ...ownOrigin]) {
       await app.exec('setTimeout(() => { location.href = arguments[0]; }, 0)', uri);
       await afterNavigationTo(app, uri);
       assert.deepEqual(await samePage(app), [APP_PAGE, 'marked', 'object'], uri);
