@@ -14,10 +14,18 @@
 #include "camera/page_box.hpp"
 #include "export/base_image.hpp"
 #include "export/export_options.hpp"
+#include "shapes/shape_util.hpp"
 
 namespace penvas {
 
 class Editor;
+
+// A redaction of a raster export: how, and its box's corners in page space
+// (clockwise from its own origin), in paint order.
+struct ExportRedaction {
+  Redaction how;
+  std::vector<PagePoint> corners;
+};
 
 struct SvgExport {
   std::string svg;
@@ -32,6 +40,9 @@ struct SvgExport {
   // document is then transparent and the host paints the background, this
   // image, then the document.
   std::optional<BaseImage> base_image;
+  // Raster formats only: the boxes whose pixels the host replaces once it
+  // has drawn the document (their shapes are not in `svg`).
+  std::vector<ExportRedaction> redactions;
 };
 
 // `ids` empty means every shape of the current page, ordered by id; ids of

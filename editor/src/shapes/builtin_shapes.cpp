@@ -9,6 +9,7 @@
 #include "shapes/image/image_util.hpp"
 #include "shapes/line/line_util.hpp"
 #include "shapes/note/note_util.hpp"
+#include "shapes/redact/redact_util.hpp"
 #include "shapes/shape_util.hpp"
 #include "shapes/text/text_util.hpp"
 #include "shapes/video/video_util.hpp"
@@ -27,6 +28,7 @@ void register_builtin_shapes(ShapeUtils& utils, const Json& custom_display_value
   utils.replace("image", std::make_unique<ImageShapeUtil>());
   utils.replace("line", std::make_unique<LineShapeUtil>());
   utils.replace("note", std::make_unique<NoteShapeUtil>());
+  utils.replace("redact", std::make_unique<RedactShapeUtil>());
   utils.replace("text", std::make_unique<TextShapeUtil>());
   utils.replace("video", std::make_unique<VideoShapeUtil>());
 

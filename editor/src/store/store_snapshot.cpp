@@ -33,6 +33,7 @@ const Json& sequences() {
       {"com.penvas.shape.image", 5},
       {"com.penvas.shape.line", 5},
       {"com.penvas.shape.note", 12},
+      {"com.penvas.shape.redact", 0},
       {"com.penvas.shape.text", 4},
       {"com.penvas.shape.video", 4},
       {"com.penvas.binding.arrow", 1},

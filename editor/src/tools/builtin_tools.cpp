@@ -7,6 +7,7 @@
 #include "tools/hand_tool/hand_tool.hpp"
 #include "tools/highlight_tool/highlight_tool.hpp"
 #include "tools/laser_tool/laser_tool.hpp"
+#include "tools/redact_tool/redact_tool.hpp"
 #include "tools/select_tool/select_tool.hpp"
 #include "tools/text_tool/text_tool.hpp"
 
@@ -22,6 +23,7 @@ void add_builtin_tools(StateNode& root, Editor& editor) {
   root.emplace_child<LaserTool>(editor);
   root.emplace_child<GeoTool>(editor);
   root.emplace_child<ArrowTool>(editor);
+  root.emplace_child<RedactTool>(editor);
 }
 
 }  // namespace penvas

@@ -59,6 +59,7 @@ const TOOL_ROWS: [id: string, icon: string, kbd: string | undefined, toolId: str
   ['arrow-right', 'geo-arrow-right', undefined, 'geo', 'arrow-right'],
   ['line', 'tool-line', 'l', 'line'],
   ['highlight', 'tool-highlight', 'shift+d', 'highlight'],
+  ['redact', 'tool-redact', 'p', 'redact'],
   ['laser', 'tool-laser', 'k', 'laser'],
   ['frame', 'tool-frame', 'f', 'frame'],
 ];
