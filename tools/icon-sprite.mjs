@@ -135,6 +135,7 @@ const FROM_PACKAGE = {
   'tool-pencil': 'pencil',
   'tool-pointer': 'pointer',
   'tool-redact': 'eye-off',
+  'tool-counter': 'circle-number-1',
   'redact-pixelate': 'grid-4x4',
   'redact-blur': 'blur',
   'redact-solid': 'square-rounded',

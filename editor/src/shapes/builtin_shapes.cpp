@@ -1,6 +1,7 @@
 #include "shapes/builtin_shapes.hpp"
 
 #include "shapes/arrow/arrow_util.hpp"
+#include "shapes/counter/counter_util.hpp"
 #include "shapes/draw/draw_util.hpp"
 #include "shapes/frame/frame_util.hpp"
 #include "shapes/geo/geo_util.hpp"
@@ -20,6 +21,7 @@ namespace penvas {
 
 void register_builtin_shapes(ShapeUtils& utils, const Json& custom_display_values) {
   utils.replace("arrow", std::make_unique<ArrowShapeUtil>());
+  utils.replace("counter", std::make_unique<CounterShapeUtil>());
   utils.replace("draw", std::make_unique<DrawShapeUtil>());
   utils.replace("frame", std::make_unique<FrameShapeUtil>());
   utils.replace("geo", std::make_unique<GeoShapeUtil>());

@@ -336,6 +336,16 @@ class ShapeUtil {
     return std::nullopt;
   }
 
+  // --- numbering -----------------------------------------------------------------------
+  // Types whose shapes number themselves in order on their page (step
+  // markers) answer true; after any of them is created, deleted or moved to
+  // another page, the editor hands `renumbered` every shape of the type on
+  // that page and stores what it answers: the shapes whose number changes.
+  [[nodiscard]] virtual bool is_numbered_on_page() const { return false; }
+  [[nodiscard]] virtual std::vector<ShapeRecord> renumbered(const std::vector<const ShapeRecord*>& /*on_page*/) const {
+    return {};
+  }
+
   // --- drawing -------------------------------------------------------------------------
   // A shape that redacts what lies beneath it answers how; raster exports
   // then leave its drawing out and apply this to their pixels instead.

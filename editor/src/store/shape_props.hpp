@@ -119,6 +119,25 @@ struct BookmarkProps {
   friend bool operator==(const BookmarkProps&, const BookmarkProps&) = default;
 };
 
+// A numbered step marker. `order` says where it stands among the page's
+// markers (creation order); `number` is its place in that order, kept by the
+// editor as markers come and go.
+struct CounterProps {
+  static constexpr std::string_view kType = "counter";
+  std::string color = "black";
+  std::string size = "m";
+  double order = 0;
+  double number = 1;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("color", s.color, PENVAS_STYLE(color));
+    v("size", s.size, PENVAS_STYLE(size));
+    v("order", s.order, check::positive);
+    v("number", s.number, check::nonzero_positive);
+  }
+  friend bool operator==(const CounterProps&, const CounterProps&) = default;
+};
+
 struct DrawProps {
   static constexpr std::string_view kType = "draw";
   std::string color = "black";
@@ -426,7 +445,7 @@ struct VideoProps {
 #undef PENVAS_STYLE
 
 // Group first: a default-constructed variant should cost nothing.
-using ShapeProps = std::variant<GroupProps, ArrowProps, BookmarkProps, DrawProps, EmbedProps, FrameProps, GeoProps,
+using ShapeProps = std::variant<GroupProps, ArrowProps, BookmarkProps, CounterProps, DrawProps, EmbedProps, FrameProps, GeoProps,
                                 HighlightProps, ImageProps, LineProps, NoteProps, RedactProps, TextProps, VideoProps>;
 
 [[nodiscard]] std::string_view shape_type_of(const ShapeProps& props);

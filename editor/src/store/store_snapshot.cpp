@@ -24,6 +24,7 @@ const Json& sequences() {
       {"com.penvas.asset.bookmark", 2},
       {"com.penvas.shape.arrow", 8},
       {"com.penvas.shape.bookmark", 2},
+      {"com.penvas.shape.counter", 0},
       {"com.penvas.shape.draw", 4},
       {"com.penvas.shape.embed", 4},
       {"com.penvas.shape.frame", 1},

@@ -1,6 +1,7 @@
 #include "tools/builtin_tools.hpp"
 
 #include "tools/arrow_tool/arrow_tool.hpp"
+#include "tools/counter_tool/counter_tool.hpp"
 #include "tools/draw_tool/draw_tool.hpp"
 #include "tools/eraser_tool/eraser_tool.hpp"
 #include "tools/geo_tool/geo_tool.hpp"
@@ -24,6 +25,7 @@ void add_builtin_tools(StateNode& root, Editor& editor) {
   root.emplace_child<GeoTool>(editor);
   root.emplace_child<ArrowTool>(editor);
   root.emplace_child<RedactTool>(editor);
+  root.emplace_child<CounterTool>(editor);
 }
 
 }  // namespace penvas

@@ -60,6 +60,7 @@ const TOOL_ROWS: [id: string, icon: string, kbd: string | undefined, toolId: str
   ['line', 'tool-line', 'l', 'line'],
   ['highlight', 'tool-highlight', 'shift+d', 'highlight'],
   ['redact', 'tool-redact', 'p', 'redact'],
+  ['counter', 'tool-counter', 'c', 'counter'],
   ['laser', 'tool-laser', 'k', 'laser'],
   ['frame', 'tool-frame', 'f', 'frame'],
 ];

@@ -36,6 +36,7 @@ export const EN_MESSAGES: Readonly<Record<string, string>> = {
   'tool.laser': 'Laser',
   'tool.frame': 'Frame',
   'tool.redact': 'Redact',
+  'tool.counter': 'Step marker',
   'tool.embed': 'Embed',
 
   // Actions
