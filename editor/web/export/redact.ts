@@ -2,9 +2,15 @@
 // redaction box's pixels are replaced by blocks averaged over it, a blur of
 // it, or its colour, all over an opaque backing. The box therefore holds no
 // pixel of what lay beneath it, whatever the output format.
-import type { ExportRedaction } from '../generated/core_api';
 
-export type { ExportRedaction };
+// One box of the core's raster export answer (`redactions`), page space.
+export interface ExportRedaction {
+  mode: string;
+  amount: number;
+  color: string;
+  backing: string;
+  corners: readonly { x: number; y: number }[];
+}
 
 export interface Pixels {
   data: Uint8ClampedArray;
@@ -35,57 +41,58 @@ export function parseColor(text: string, resolve?: (text: string) => string): Rg
   return resolved && resolved !== text ? parseColor(resolved) : [0, 0, 0];
 }
 
+// The box as rows of pixels whose centres lie inside it: row y (from y0)
+// covers [xs, xe).
 interface Region {
   x0: number;
   y0: number;
   x1: number;
   y1: number;
-  // Whether the pixel whose centre is (x + 0.5, y + 0.5) is inside the box.
-  inside: (x: number, y: number) => boolean;
+  xs: Int32Array;
+  xe: Int32Array;
 }
 
 function regionOf(corners: readonly { x: number; y: number }[], width: number, height: number): Region | null {
-  const xs = corners.map((p) => p.x);
+  if (corners.length < 3) return null;
   const ys = corners.map((p) => p.y);
-  const x0 = Math.max(0, Math.floor(Math.min(...xs)));
-  const y0 = Math.max(0, Math.floor(Math.min(...ys)));
-  const x1 = Math.min(width, Math.ceil(Math.max(...xs)));
-  const y1 = Math.min(height, Math.ceil(Math.max(...ys)));
-  if (x1 <= x0 || y1 <= y0 || corners.length < 3) return null;
-  // A convex outline: inside when on the same side of every edge.
-  const edges = corners.map((a, i) => {
-    const b = corners[(i + 1) % corners.length]!;
-    return { ax: a.x, ay: a.y, dx: b.x - a.x, dy: b.y - a.y };
-  });
-  const inside = (x: number, y: number) => {
-    const px = x + 0.5;
-    const py = y + 0.5;
-    let sign = 0;
-    for (const e of edges) {
-      const cross = e.dx * (py - e.ay) - e.dy * (px - e.ax);
-      if (cross === 0) continue;
-      const s = cross > 0 ? 1 : -1;
-      if (sign === 0) sign = s;
-      else if (s !== sign) return false;
+  const y0 = Math.max(0, Math.ceil(Math.min(...ys) - 0.5));
+  const y1 = Math.min(height, Math.ceil(Math.max(...ys) - 0.5));
+  if (y1 <= y0) return null;
+  const xs = new Int32Array(y1 - y0);
+  const xe = new Int32Array(y1 - y0);
+  let x0 = width;
+  let x1 = 0;
+  for (let y = y0; y < y1; y++) {
+    const cy = y + 0.5;
+    let left = Infinity;
+    let right = -Infinity;
+    // A convex outline crosses each row's centre line at most twice.
+    for (let i = 0; i < corners.length; i++) {
+      const a = corners[i]!;
+      const b = corners[(i + 1) % corners.length]!;
+      if ((a.y <= cy && cy < b.y) || (b.y <= cy && cy < a.y)) {
+        const x = a.x + ((cy - a.y) * (b.x - a.x)) / (b.y - a.y);
+        left = Math.min(left, x);
+        right = Math.max(right, x);
+      }
     }
-    return true;
-  };
-  return { x0, y0, x1, y1, inside };
-}
-
-// The colour of pixel i over the backing, as opaque RGB.
-function over(data: Uint8ClampedArray, i: number, backing: Rgb, out: Rgb): void {
-  const a = data[i + 3]! / 255;
-  out[0] = data[i]! * a + backing[0] * (1 - a);
-  out[1] = data[i + 1]! * a + backing[1] * (1 - a);
-  out[2] = data[i + 2]! * a + backing[2] * (1 - a);
+    const from = Number.isFinite(left) ? Math.max(0, Math.ceil(left - 0.5)) : 0;
+    const to = Number.isFinite(right) ? Math.min(width, Math.ceil(right - 0.5)) : 0;
+    xs[y - y0] = from;
+    xe[y - y0] = Math.max(from, to);
+    if (to > from) {
+      x0 = Math.min(x0, from);
+      x1 = Math.max(x1, to);
+    }
+  }
+  return x1 > x0 ? { x0, y0, x1, y1, xs, xe } : null;
 }
 
 function fillSolid(pixels: Pixels, region: Region, color: Rgb): void {
   const { data, width } = pixels;
   for (let y = region.y0; y < region.y1; y++) {
-    for (let x = region.x0; x < region.x1; x++) {
-      if (!region.inside(x, y)) continue;
+    const row = y - region.y0;
+    for (let x = region.xs[row]!, end = region.xe[row]!; x < end; x++) {
       const i = (y * width + x) * 4;
       data[i] = color[0];
       data[i + 1] = color[1];
@@ -96,89 +103,88 @@ function fillSolid(pixels: Pixels, region: Region, color: Rgb): void {
 }
 
 // Blocks of `block` pixels from the region's corner, each the average of
-// its pixels inside the box.
-function pixelate(pixels: Pixels, region: Region, block: number, backing: Rgb): void {
+// its pixels inside the box over the backing.
+function pixelate(pixels: Pixels, region: Region, block: number, [br, bg, bb]: Rgb): void {
   const { data, width } = pixels;
-  const c: Rgb = [0, 0, 0];
-  for (let by = region.y0; by < region.y1; by += block) {
-    const ey = Math.min(region.y1, by + block);
-    for (let bx = region.x0; bx < region.x1; bx += block) {
-      const ex = Math.min(region.x1, bx + block);
-      let r = 0;
-      let g = 0;
-      let b = 0;
-      let n = 0;
-      for (let y = by; y < ey; y++) {
-        for (let x = bx; x < ex; x++) {
-          if (!region.inside(x, y)) continue;
-          over(data, (y * width + x) * 4, backing, c);
-          r += c[0];
-          g += c[1];
-          b += c[2];
-          n++;
-        }
+  const columns = Math.ceil((region.x1 - region.x0) / block);
+  const sums = new Float64Array(columns * 4);
+  for (let band = region.y0; band < region.y1; band += block) {
+    const end = Math.min(region.y1, band + block);
+    sums.fill(0);
+    for (let y = band; y < end; y++) {
+      const row = y - region.y0;
+      for (let x = region.xs[row]!, stop = region.xe[row]!; x < stop; x++) {
+        const i = (y * width + x) * 4;
+        const a = data[i + 3]! / 255;
+        const k = (((x - region.x0) / block) | 0) * 4;
+        sums[k] = sums[k]! + data[i]! * a + br * (1 - a);
+        sums[k + 1] = sums[k + 1]! + data[i + 1]! * a + bg * (1 - a);
+        sums[k + 2] = sums[k + 2]! + data[i + 2]! * a + bb * (1 - a);
+        sums[k + 3] = sums[k + 3]! + 1;
       }
-      if (n === 0) continue;
-      for (let y = by; y < ey; y++) {
-        for (let x = bx; x < ex; x++) {
-          if (!region.inside(x, y)) continue;
-          const i = (y * width + x) * 4;
-          data[i] = r / n;
-          data[i + 1] = g / n;
-          data[i + 2] = b / n;
-          data[i + 3] = 255;
-        }
+    }
+    for (let y = band; y < end; y++) {
+      const row = y - region.y0;
+      for (let x = region.xs[row]!, stop = region.xe[row]!; x < stop; x++) {
+        const i = (y * width + x) * 4;
+        const k = (((x - region.x0) / block) | 0) * 4;
+        const n = sums[k + 3]!;
+        data[i] = sums[k]! / n;
+        data[i + 1] = sums[k + 1]! / n;
+        data[i + 2] = sums[k + 2]! / n;
+        data[i + 3] = 255;
       }
     }
   }
 }
 
-// One box blur of `radius` along rows (step 1) or columns of a w × h
-// buffer of three channels, edges held.
-function boxBlur(src: Float32Array, dst: Float32Array, w: number, h: number, radius: number, horizontal: boolean): void {
-  const lines = horizontal ? h : w;
-  const length = horizontal ? w : h;
-  const stride = horizontal ? 3 : w * 3;
-  const size = radius * 2 + 1;
+// One box blur of `radius` along `lines` lines of `length` samples of three
+// channels (`step` apart, lines `pitch` apart), edges held.
+function boxBlur(src: Float32Array, dst: Float32Array, lines: number, length: number, step: number, pitch: number, radius: number): void {
+  const scale = 1 / (radius * 2 + 1);
+  const last = length - 1;
   for (let line = 0; line < lines; line++) {
-    const base = horizontal ? line * w * 3 : line * 3;
+    const base = line * pitch;
     for (let ch = 0; ch < 3; ch++) {
-      const at = (k: number) => src[base + Math.min(length - 1, Math.max(0, k)) * stride + ch]!;
-      let sum = 0;
-      for (let k = -radius; k <= radius; k++) sum += at(k);
+      const at = base + ch;
+      let sum = src[at]! * (radius + 1);
+      for (let k = 1; k <= radius; k++) sum += src[at + Math.min(k, last) * step]!;
       for (let k = 0; k < length; k++) {
-        dst[base + k * stride + ch] = sum / size;
-        sum += at(k + radius + 1) - at(k - radius);
+        dst[at + k * step] = sum * scale;
+        sum += src[at + Math.min(k + radius + 1, last) * step]! - src[at + Math.max(k - radius, 0) * step]!;
       }
     }
   }
 }
 
 // Three box blurs each way come close to a Gaussian of `radius`; only the
-// region's own pixels take part.
-function blur(pixels: Pixels, region: Region, radius: number, backing: Rgb): void {
+// pixels of the box's bounds take part.
+function blur(pixels: Pixels, region: Region, radius: number, [br, bg, bb]: Rgb): void {
   const { data, width } = pixels;
   const w = region.x1 - region.x0;
   const h = region.y1 - region.y0;
   const a = new Float32Array(w * h * 3);
   const b = new Float32Array(w * h * 3);
-  const c: Rgb = [0, 0, 0];
   for (let y = 0; y < h; y++) {
     for (let x = 0; x < w; x++) {
-      over(data, ((region.y0 + y) * width + region.x0 + x) * 4, backing, c);
-      a.set(c, (y * w + x) * 3);
+      const i = ((region.y0 + y) * width + region.x0 + x) * 4;
+      const j = (y * w + x) * 3;
+      const alpha = data[i + 3]! / 255;
+      a[j] = data[i]! * alpha + br * (1 - alpha);
+      a[j + 1] = data[i + 1]! * alpha + bg * (1 - alpha);
+      a[j + 2] = data[i + 2]! * alpha + bb * (1 - alpha);
     }
   }
   const box = Math.max(1, Math.round(radius / Math.sqrt(3)));
   for (let pass = 0; pass < 3; pass++) {
-    boxBlur(a, b, w, h, box, true);
-    boxBlur(b, a, w, h, box, false);
+    boxBlur(a, b, h, w, 3, w * 3, box);
+    boxBlur(b, a, w, h, w * 3, 3, box);
   }
-  for (let y = 0; y < h; y++) {
-    for (let x = 0; x < w; x++) {
-      if (!region.inside(region.x0 + x, region.y0 + y)) continue;
-      const i = ((region.y0 + y) * width + region.x0 + x) * 4;
-      const j = (y * w + x) * 3;
+  for (let y = region.y0; y < region.y1; y++) {
+    const row = y - region.y0;
+    for (let x = region.xs[row]!, stop = region.xe[row]!; x < stop; x++) {
+      const i = (y * width + x) * 4;
+      const j = (row * w + x - region.x0) * 3;
       data[i] = a[j]!;
       data[i + 1] = a[j + 1]!;
       data[i + 2] = a[j + 2]!;
