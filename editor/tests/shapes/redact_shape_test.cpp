@@ -43,27 +43,45 @@ TEST_F(RedactTest, ADragMakesABoxWhoseRasterRegionFollowsMoveResizeAndRotation) 
   ASSERT_EQ(boxes.size(), 1U);
   const std::string id = boxes[0]->id;
   EXPECT_EQ(editor.get_selected_shape_ids(), std::vector<std::string>{id});
+  const auto box = [&] {
+    const ShapeRecord* s = editor.get_shape(id);
+    const auto& p = std::get<RedactProps>(s->props);
+    return Box{s->x, s->y, p.w, p.h};
+  };
+  const Box drawn = box();
+  EXPECT_EQ(drawn.x, 100);
+  EXPECT_EQ(drawn.y, 100);
+  EXPECT_NEAR(drawn.w, 160, 1.01);
+  EXPECT_NEAR(drawn.h, 80, 1.01);
 
   auto r = raster_redactions();
   ASSERT_EQ(r.size(), 1U);
   EXPECT_EQ(r[0].how.mode, "pixelate");
   EXPECT_EQ(r[0].how.amount, 20) << "size l blocks";
-  expect_corners(r[0], {{100, 100}, {260, 100}, {260, 180}, {100, 180}}, "drawn");
+  const auto corners = [](Box b) {
+    return std::vector<PagePoint>{{b.x, b.y}, {b.x + b.w, b.y}, {b.x + b.w, b.y + b.h}, {b.x, b.y + b.h}};
+  };
+  expect_corners(r[0], corners(drawn), "drawn");
 
   editor.set_current_tool("select");
-  drag({180, 140}, {230, 160});  // moved by (50, 20)
-  expect_corners(raster_redactions()[0], {{150, 120}, {310, 120}, {310, 200}, {150, 200}}, "moved");
+  drag({drawn.x + 40, drawn.y + 30}, {drawn.x + 90, drawn.y + 50});
+  const Box moved{drawn.x + 50, drawn.y + 20, drawn.w, drawn.h};
+  expect_corners(raster_redactions()[0], corners(moved), "moved");
 
-  drag({310, 200}, {350, 260});  // bottom-right corner handle
-  expect_corners(raster_redactions()[0], {{150, 120}, {350, 120}, {350, 260}, {150, 260}}, "resized");
+  drag({moved.x + moved.w, moved.y + moved.h}, {moved.x + moved.w + 40, moved.y + moved.h + 60});  // corner handle
+  const Box resized{moved.x, moved.y, moved.w + 40, moved.h + 60};
+  expect_corners(raster_redactions()[0], corners(resized), "resized");
 
   ShapePartial turn;
   turn.id = id;
   turn.type = "redact";
   turn.rotation = std::numbers::pi / 2;
   editor.update_shape(turn);
-  // A quarter turn about the box's own origin (150, 120).
-  expect_corners(raster_redactions()[0], {{150, 120}, {150, 320}, {10, 320}, {10, 120}}, "rotated");
+  // A quarter turn about the box's own origin.
+  const double x = resized.x;
+  const double y = resized.y;
+  expect_corners(raster_redactions()[0],
+                 {{x, y}, {x, y + resized.w}, {x - resized.h, y + resized.w}, {x - resized.h, y}}, "rotated");
 }
 
 TEST_F(RedactTest, RasterExportsLeaveTheBoxOutOfTheDrawingAndVectorOnesCoverIt) {

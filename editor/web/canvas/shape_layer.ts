@@ -233,12 +233,12 @@ export class ShapeLayer {
     this.fresh.clear();
     reconcile(this.shapesGroup, ordered);
     reconcile(this.backgrounds, orderedBackgrounds);
-    this.redactions.sync(
-      visible.flatMap((shape) => {
-        const node = this.nodes.get(shape.id);
-        return node?.redaction ? [[shape, node.redaction, node.wrapper.style.visibility === 'hidden'] as const] : [];
-      }) as [RenderingShape, RedactionSpec, boolean][],
-    );
+    const redactions: [RenderingShape, RedactionSpec, boolean][] = [];
+    for (const shape of visible) {
+      const node = this.nodes.get(shape.id);
+      if (node?.redaction) redactions.push([shape, node.redaction, node.wrapper.style.visibility === 'hidden']);
+    }
+    this.redactions.sync(redactions);
   }
 
   // Number of shape nodes in the document now (for tests and measurements).
