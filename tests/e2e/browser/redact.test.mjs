@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 
-import { editorCall, readyEditor, waitForFrameWidth, waitForRestingCamera } from '../lib/import-helpers.mjs';
+import { editorCall, pastePng, readyEditor, waitForFrameWidth, waitForRestingCamera } from '../lib/import-helpers.mjs';
 import { pageToViewport, testPageSession } from '../lib/page-session.mjs';
 
 const session = testPageSession();
@@ -28,8 +28,9 @@ async function openWithPattern(format) {
   await page.goto(`${session.server.url}/index.html`);
   await readyEditor(page);
   await page.evaluate(
-    async ([w, h, source]) => {
-      const pattern = new Function(`return ${source}`)();
+    async ([w, h]) => {
+      // The same pattern as fixture() (the page may not evaluate strings).
+      const pattern = (x, y) => [(x * 37 + y * 91) & 255, ((x * 53) ^ (y * 29)) & 255, (x * x + y * 7 + 11) & 255];
       const canvas = Object.assign(document.createElement('canvas'), { width: w, height: h });
       const context = canvas.getContext('2d');
       const image = context.createImageData(w, h);
@@ -44,7 +45,7 @@ async function openWithPattern(format) {
       data.items.add(new File([blob], 'shot.png', { type: 'image/png' }));
       document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
     },
-    [W, H, fixture.toString()],
+    [W, H],
   );
   await waitForFrameWidth(page, W);
   await waitForRestingCamera(page);
@@ -153,7 +154,6 @@ test('a redaction over a red stroke hides the stroke, which stays red outside th
   await page.goto(`${session.server.url}/index.html`);
   await readyEditor(page);
   try {
-    const { pastePng } = await import('../lib/import-helpers.mjs');
     await pastePng(page, W, H, 'rgb(48,112,208)');
     await waitForFrameWidth(page, W);
     await waitForRestingCamera(page);
