@@ -119,6 +119,7 @@ TEST_F(RedactTest, ContentFromBeforeTheTypeLoadsAndContentOfUnknownTypesIsRefuse
   ShapeRecord box;
   box.id = "shape:b";
   box.index = "a1";
+  box.parentId = "page:page";
   box.props = GeoProps{};
   Json older = store_schema();
   older["sequences"].erase("com.penvas.shape.redact");
