@@ -148,10 +148,13 @@ std::optional<SvgStringValue> svg_string(Editor& editor, const SvgStringArgs& ar
   } catch (const ExportOptionsError& e) {
     bad_arguments("getSvgString", e.what());
   }
-  if (args.forImage.value.value_or(false)) options = with_image_defaults(options);
+  const bool for_image = args.forImage.value.value_or(false);
+  if (for_image) options = with_image_defaults(options);
   const auto ids = present(args.shapes);
+  // Only a document the host rasterises leaves redactions to its pixels.
+  const bool for_raster = for_image && options.format != ExportFormat::svg;
   const auto result = export_svg(editor, ids ? api::ids_of(*ids) : std::vector<std::string>{}, options,
-                                 next_export_prefix(), args.liftBaseImage.value.value_or(false));
+                                 next_export_prefix(), args.liftBaseImage.value.value_or(false), for_raster);
   if (!result) return std::nullopt;
   SvgStringValue answer{result->svg,
                         result->width,

@@ -68,7 +68,7 @@ std::vector<std::string> export_ids(Editor& editor, std::vector<std::string> ids
 
 std::optional<SvgExport> export_svg(Editor& editor, std::vector<std::string> ids,
                                     const ExportOptions& options, std::string_view export_prefix,
-                                    bool lift_base) {
+                                    bool lift_base, bool for_raster) {
   ids = export_ids(editor, std::move(ids));
   if (ids.empty()) return std::nullopt;
 
@@ -108,7 +108,7 @@ std::optional<SvgExport> export_svg(Editor& editor, std::vector<std::string> ids
     if (single_frame && entry.id == first->id) continue;
     const ShapeRecord* shape = editor.get_shape(entry.id);
     if (shape == nullptr) continue;
-    if (options.format != ExportFormat::svg) {
+    if (for_raster) {
       if (auto how = editor.shape_utils().of(shape->type()).get_redaction(*shape, context.dark_mode)) {
         const Mat page = editor.get_shape_page_transform(shape->id);
         std::vector<PagePoint> corners{page.apply({0, 0}), page.apply({how->w, 0}), page.apply({how->w, how->h}),

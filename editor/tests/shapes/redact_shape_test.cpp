@@ -22,7 +22,7 @@ class RedactTest : public InputTest {
   [[nodiscard]] std::vector<ExportRedaction> raster_redactions(ExportFormat format = ExportFormat::png) {
     ExportOptions options;
     options.format = format;
-    const auto result = export_svg(editor, {}, options, "export_1_");
+    const auto result = export_svg(editor, {}, options, "export_1_", false, true);
     EXPECT_TRUE(result.has_value());
     return result ? result->redactions : std::vector<ExportRedaction>{};
   }
@@ -84,7 +84,7 @@ TEST_F(RedactTest, ADragMakesABoxWhoseRasterRegionFollowsMoveResizeAndRotation) 
                  {{x, y}, {x, y + resized.w}, {x - resized.h, y + resized.w}, {x - resized.h, y}}, "rotated");
 }
 
-TEST_F(RedactTest, RasterExportsLeaveTheBoxOutOfTheDrawingAndVectorOnesCoverIt) {
+TEST_F(RedactTest, RasterExportsLeaveTheBoxToThePixelsAndDocumentsCoverIt) {
   ShapePartial p;
   p.id = "shape:r";
   p.type = "redact";
@@ -97,18 +97,22 @@ TEST_F(RedactTest, RasterExportsLeaveTheBoxOutOfTheDrawingAndVectorOnesCoverIt) 
   for (const ExportFormat format : {ExportFormat::png, ExportFormat::jpeg, ExportFormat::webp}) {
     ExportOptions options;
     options.format = format;
-    const auto result = export_svg(editor, {}, options, "export_1_");
+    const auto result = export_svg(editor, {}, options, "export_1_", false, true);
     ASSERT_TRUE(result);
     ASSERT_EQ(result->redactions.size(), 1U);
     EXPECT_EQ(result->redactions[0].how.mode, "solid");
     EXPECT_EQ(result->svg.find("height=\"30\""), std::string::npos) << "the box is applied to pixels, not drawn";
   }
-  ExportOptions vector;
-  vector.format = ExportFormat::svg;
-  const auto svg = export_svg(editor, {}, vector, "export_1_");
-  ASSERT_TRUE(svg);
-  EXPECT_TRUE(svg->redactions.empty());
-  EXPECT_NE(svg->svg.find("<rect width=\"50\" height=\"30\" fill=\"#"), std::string::npos) << svg->svg;
+  // A document not meant for pixels (an SVG file, or SVG text asked for
+  // whatever the format) covers the box instead.
+  for (const bool raster_format : {false, true}) {
+    ExportOptions vector;
+    vector.format = raster_format ? ExportFormat::png : ExportFormat::svg;
+    const auto svg = export_svg(editor, {}, vector, "export_1_");
+    ASSERT_TRUE(svg);
+    EXPECT_TRUE(svg->redactions.empty());
+    EXPECT_NE(svg->svg.find("<rect width=\"50\" height=\"30\" fill=\"#"), std::string::npos) << svg->svg;
+  }
 }
 
 TEST_F(RedactTest, ContentFromBeforeTheTypeLoadsAndContentOfUnknownTypesIsRefused) {
