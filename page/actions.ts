@@ -4,6 +4,8 @@
 export interface PageActions {
   capture?: () => void | Promise<void>;
   paste?: () => void | Promise<void>;
+  // Browser mode's "Open image…": the file the user picked.
+  openImage?: (file: File) => void | Promise<void>;
   saveOrDownload?: () => void | Promise<void>;
   copyToClipboard?: () => void | Promise<void>;
   preview?: () => void | Promise<void>;

@@ -14,6 +14,7 @@ import { copyToClipboard } from './export/copy.js';
 import { saveOrDownload } from './export/save.js';
 import { watchForFirstMount } from './import/auto-capture.js';
 import { captureScreenshot, listenForPaste, pasteScreenshot } from './import/entry-points.js';
+import { openImageFile } from './import/open-image.js';
 import { editDrawing, enterPreview } from './preview/preview-actions.js';
 import { askHowThePageStarted, keepRecoveryCopies } from './recovery/recovery-copy.js';
 import { PreviewView } from './preview/preview-view.js';
@@ -62,6 +63,7 @@ if (__MARKLEAF_TEST_HOOKS__) {
 const actions: PageActions = {
   capture: () => captureScreenshot(state),
   paste: () => pasteScreenshot(state),
+  openImage: (file) => openImageFile(state, file),
   saveOrDownload: () => saveOrDownload(state),
   copyToClipboard: () => copyToClipboard(state),
   preview: () => enterPreview(state),

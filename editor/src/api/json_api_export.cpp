@@ -64,6 +64,33 @@ struct BaseImageValue {
   }
 };
 
+struct RedactionPoint {
+  double x = 0;
+  double y = 0;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("x", s.x);
+    v("y", s.y);
+  }
+};
+
+struct RedactionValue {
+  static constexpr const char* kApiName = "ExportRedaction";
+  std::string mode;
+  double amount = 0;
+  std::string color;
+  std::string backing;
+  std::vector<RedactionPoint> corners;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("mode", s.mode);
+    v("amount", s.amount);
+    v("color", s.color);
+    v("backing", s.backing);
+    v("corners", s.corners);
+  }
+};
+
 struct ExportFormats {
   static constexpr std::array<std::string_view, 4> values = {"svg", "png", "jpeg", "webp"};
 };
@@ -83,6 +110,8 @@ struct SvgStringValue {
   double scale = 1;
   std::optional<double> pixelRatio;
   Maybe<BaseImageValue> baseImage;
+  // Page-space boxes the rasteriser redacts after drawing, in paint order.
+  std::vector<RedactionValue> redactions;
   template <class Self, class Visit>
   static void fields(Self& s, Visit&& v) {
     v("svg", s.svg);
@@ -98,6 +127,7 @@ struct SvgStringValue {
     v("scale", s.scale);
     v("pixelRatio", s.pixelRatio);
     v("baseImage", s.baseImage);
+    v("redactions", s.redactions);
   }
 };
 
@@ -118,10 +148,13 @@ std::optional<SvgStringValue> svg_string(Editor& editor, const SvgStringArgs& ar
   } catch (const ExportOptionsError& e) {
     bad_arguments("getSvgString", e.what());
   }
-  if (args.forImage.value.value_or(false)) options = with_image_defaults(options);
+  const bool for_image = args.forImage.value.value_or(false);
+  if (for_image) options = with_image_defaults(options);
   const auto ids = present(args.shapes);
+  // Only a document the host rasterises leaves redactions to its pixels.
+  const bool for_raster = for_image && options.format != ExportFormat::svg;
   const auto result = export_svg(editor, ids ? api::ids_of(*ids) : std::vector<std::string>{}, options,
-                                 next_export_prefix(), args.liftBaseImage.value.value_or(false));
+                                 next_export_prefix(), args.liftBaseImage.value.value_or(false), for_raster);
   if (!result) return std::nullopt;
   SvgStringValue answer{result->svg,
                         result->width,
@@ -135,7 +168,13 @@ std::optional<SvgStringValue> svg_string(Editor& editor, const SvgStringArgs& ar
                         encoder_quality(options.quality),
                         options.scale,
                         options.pixel_ratio,
+                        {},
                         {}};
+  for (const ExportRedaction& r : result->redactions) {
+    RedactionValue value{r.how.mode, r.how.amount, r.how.color, r.how.backing, {}};
+    for (const PagePoint& p : r.corners) value.corners.push_back({p.x, p.y});
+    answer.redactions.push_back(std::move(value));
+  }
   if (result->base_image) answer.baseImage.value = BaseImageValue{result->base_image->asset_id, box_of(result->base_image->rect)};
   return answer;
 }

@@ -2,6 +2,7 @@
 
 #include "editor/editor_input.hpp"
 #include "editor/bindings/arrow_bindings.hpp"
+#include "editor/numbering.hpp"
 
 #include <stdexcept>
 
@@ -52,6 +53,7 @@ Editor::Editor(Host& host, const EditorParts& parts, EditorOptions options)
   if (parts.add_shape_utils) parts.add_shape_utils(shape_utils_, options.custom_display_values);
   register_reactions();
   attach_arrow_bindings(*this);
+  keep_shapes_numbered(*this);
   if (options.snapshot) {
     run([&] { snapshots_.load(*options.snapshot, true); }, {HistoryMode::ignore, std::nullopt});
   } else if (options.snapshot_text) {

@@ -66,7 +66,7 @@ std::vector<std::string> export_ids(Editor& editor, std::vector<std::string> ids
 
 std::optional<SvgExport> export_svg(Editor& editor, std::vector<std::string> ids,
                                     const ExportOptions& options, std::string_view export_prefix,
-                                    bool lift_base) {
+                                    bool lift_base, bool for_raster) {
   ids = export_ids(editor, std::move(ids));
   if (ids.empty()) return std::nullopt;
 
@@ -101,10 +101,20 @@ std::optional<SvgExport> export_svg(Editor& editor, std::vector<std::string> ids
   context.export_prefix = std::string(export_prefix);
 
   Drawing drawing;
+  std::vector<ExportRedaction> redactions;
   for (const RenderingEntry& entry : list) {
     if (single_frame && entry.id == first->id) continue;
     const ShapeRecord* shape = editor.get_shape(entry.id);
     if (shape == nullptr) continue;
+    if (for_raster) {
+      if (auto how = editor.shape_utils().of(shape->type()).get_redaction(*shape, context.dark_mode)) {
+        const Mat page = editor.get_shape_page_transform(shape->id);
+        std::vector<PagePoint> corners{page.apply({0, 0}), page.apply({how->w, 0}), page.apply({how->w, how->h}),
+                                       page.apply({0, how->h})};
+        redactions.push_back({std::move(*how), std::move(corners)});
+        continue;
+      }
+    }
     std::optional<ShapeSvg> svg;
     try {
       svg = editor.shape_utils().of(shape->type()).to_svg(editor, *shape, context);
@@ -140,6 +150,7 @@ std::optional<SvgExport> export_svg(Editor& editor, std::vector<std::string> ids
   result.trim_padding = box->trim_padding;
   result.background_color = background;
   result.font_faces = drawing.take_fonts();
+  result.redactions = std::move(redactions);
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include "shapes/builtin_shapes.hpp"
 
 #include "shapes/arrow/arrow_util.hpp"
+#include "shapes/counter/counter_util.hpp"
 #include "shapes/draw/draw_util.hpp"
 #include "shapes/frame/frame_util.hpp"
 #include "shapes/geo/geo_util.hpp"
@@ -9,6 +10,7 @@
 #include "shapes/image/image_util.hpp"
 #include "shapes/line/line_util.hpp"
 #include "shapes/note/note_util.hpp"
+#include "shapes/redact/redact_util.hpp"
 #include "shapes/shape_util.hpp"
 #include "shapes/text/text_util.hpp"
 #include "shapes/video/video_util.hpp"
@@ -19,6 +21,7 @@ namespace penvas {
 
 void register_builtin_shapes(ShapeUtils& utils, const Json& custom_display_values) {
   utils.replace("arrow", std::make_unique<ArrowShapeUtil>());
+  utils.replace("counter", std::make_unique<CounterShapeUtil>());
   utils.replace("draw", std::make_unique<DrawShapeUtil>());
   utils.replace("frame", std::make_unique<FrameShapeUtil>());
   utils.replace("geo", std::make_unique<GeoShapeUtil>());
@@ -27,6 +30,7 @@ void register_builtin_shapes(ShapeUtils& utils, const Json& custom_display_value
   utils.replace("image", std::make_unique<ImageShapeUtil>());
   utils.replace("line", std::make_unique<LineShapeUtil>());
   utils.replace("note", std::make_unique<NoteShapeUtil>());
+  utils.replace("redact", std::make_unique<RedactShapeUtil>());
   utils.replace("text", std::make_unique<TextShapeUtil>());
   utils.replace("video", std::make_unique<VideoShapeUtil>());
 

@@ -49,6 +49,18 @@ struct ShapeSvg {
   std::vector<std::string> font_faces;
 };
 
+// How a shape hides what lies beneath its w × h box (own space) in raster
+// output: the host draws everything first, then replaces the box's pixels
+// by these, so no pixel of what was beneath survives there.
+struct Redaction {
+  std::string mode;     // "pixelate", "blur" or "solid"
+  double amount = 0;    // block size or blur radius, page units
+  std::string color;    // a solid box's fill
+  std::string backing;  // what shows where nothing lies beneath
+  double w = 0;
+  double h = 0;
+};
+
 // Which handle a resize drags; `scale_shape` scales the whole selection.
 enum class ResizeHandle { top, right, bottom, left, top_left, top_right, bottom_right, bottom_left };
 enum class ResizeMode { resize_bounds, scale_shape };
@@ -326,7 +338,22 @@ class ShapeUtil {
     return std::nullopt;
   }
 
+  // --- numbering -----------------------------------------------------------------------
+  // Types whose shapes number themselves in order on their page (step
+  // markers) answer true; after any of them is created, deleted or moved to
+  // another page, the editor hands `renumbered` every shape of the type on
+  // that page and stores what it answers: the shapes whose number changes.
+  [[nodiscard]] virtual bool is_numbered_on_page() const { return false; }
+  [[nodiscard]] virtual std::vector<ShapeRecord> renumbered(const std::vector<const ShapeRecord*>& /*on_page*/) const {
+    return {};
+  }
+
   // --- drawing -------------------------------------------------------------------------
+  // A shape that redacts what lies beneath it answers how; raster exports
+  // then leave its drawing out and apply this to their pixels instead.
+  [[nodiscard]] virtual std::optional<Redaction> get_redaction(const ShapeRecord&, bool /*dark_mode*/) const {
+    return std::nullopt;
+  }
   // Nothing to draw (an empty text that is not being edited) answers nullopt.
   [[nodiscard]] virtual std::optional<ShapeSvg> to_svg(ShapeContext&, const ShapeRecord&, const SvgRenderContext&) const {
     return std::nullopt;

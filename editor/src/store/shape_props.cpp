@@ -63,9 +63,9 @@ Problem binding_snap(const std::string& value) { return one_of(value, {"center",
 }  // namespace check
 
 namespace {
-constexpr std::array<std::string_view, 13> kShapeTypes = {"arrow", "bookmark", "draw",  "embed", "frame",
-                                                          "geo",   "group",    "highlight", "image", "line",
-                                                          "note",  "text",     "video"};
+constexpr std::array<std::string_view, 15> kShapeTypes = {"arrow", "bookmark", "counter", "draw",  "embed",
+                                                          "frame", "geo",      "group",     "highlight", "image",
+                                                          "line",  "note",     "redact",    "text",  "video"};
 
 template <std::size_t I = 0>
 std::optional<ShapeProps> default_props_at(std::string_view type) {

@@ -119,6 +119,25 @@ struct BookmarkProps {
   friend bool operator==(const BookmarkProps&, const BookmarkProps&) = default;
 };
 
+// A numbered step marker. `order` says where it stands among the page's
+// markers (creation order); `number` is its place in that order, kept by the
+// editor as markers come and go.
+struct CounterProps {
+  static constexpr std::string_view kType = "counter";
+  std::string color = "black";
+  std::string size = "m";
+  double order = 0;
+  double number = 1;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("color", s.color, PENVAS_STYLE(color));
+    v("size", s.size, PENVAS_STYLE(size));
+    v("order", s.order, check::positive);
+    v("number", s.number, check::nonzero_positive);
+  }
+  friend bool operator==(const CounterProps&, const CounterProps&) = default;
+};
+
 struct DrawProps {
   static constexpr std::string_view kType = "draw";
   std::string color = "black";
@@ -354,6 +373,27 @@ struct NoteProps {
   friend bool operator==(const NoteProps&, const NoteProps&) = default;
 };
 
+// A box whose inside is shown redacted: pixelated in blocks that follow its
+// size, blurred, or filled with its colour. Exports draw it from the pixels
+// beneath it, never over them.
+struct RedactProps {
+  static constexpr std::string_view kType = "redact";
+  double w = 100;
+  double h = 100;
+  std::string color = "black";
+  std::string size = "m";
+  std::string redact = "pixelate";
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("w", s.w, check::nonzero_positive);
+    v("h", s.h, check::nonzero_positive);
+    v("color", s.color, PENVAS_STYLE(color));
+    v("size", s.size, PENVAS_STYLE(size));
+    v("redact", s.redact, PENVAS_STYLE(redact));
+  }
+  friend bool operator==(const RedactProps&, const RedactProps&) = default;
+};
+
 struct TextProps {
   static constexpr std::string_view kType = "text";
   std::string color = "black";
@@ -405,8 +445,8 @@ struct VideoProps {
 #undef PENVAS_STYLE
 
 // Group first: a default-constructed variant should cost nothing.
-using ShapeProps = std::variant<GroupProps, ArrowProps, BookmarkProps, DrawProps, EmbedProps, FrameProps, GeoProps,
-                                HighlightProps, ImageProps, LineProps, NoteProps, TextProps, VideoProps>;
+using ShapeProps = std::variant<GroupProps, ArrowProps, BookmarkProps, CounterProps, DrawProps, EmbedProps, FrameProps, GeoProps,
+                                HighlightProps, ImageProps, LineProps, NoteProps, RedactProps, TextProps, VideoProps>;
 
 [[nodiscard]] std::string_view shape_type_of(const ShapeProps& props);
 // The default props of a registered type; nullopt for an unknown type.

@@ -35,6 +35,7 @@ inline constexpr std::string_view arrow_kind = "penvas:arrowKind";
 inline constexpr std::string_view arrowhead_start = "penvas:arrowheadStart";
 inline constexpr std::string_view arrowhead_end = "penvas:arrowheadEnd";
 inline constexpr std::string_view spline = "penvas:spline";
+inline constexpr std::string_view redact = "penvas:redact";
 }  // namespace style_id
 
 }  // namespace penvas

@@ -31,6 +31,7 @@ constexpr std::array<PropertyInfo, property_count> properties{{
     info<Property::arrowhead_start>("penvas:arrowheadStart", default_arrowhead_start),
     info<Property::arrowhead_end>("penvas:arrowheadEnd", default_arrowhead_end),
     info<Property::spline>("penvas:spline", default_spline),
+    info<Property::redact>("penvas:redact", default_redact),
 }};
 
 constexpr std::array<Property, property_count> property_list{
@@ -38,7 +39,7 @@ constexpr std::array<Property, property_count> property_list{
     Property::dash,           Property::size,           Property::font,
     Property::text_align,     Property::horizontal_align, Property::vertical_align,
     Property::geo,            Property::arrow_kind,     Property::arrowhead_start,
-    Property::arrowhead_end,  Property::spline};
+    Property::arrowhead_end,  Property::spline,         Property::redact};
 
 const PropertyInfo& info_of(Property property) noexcept {
   return properties[static_cast<std::size_t>(property)];

@@ -37,6 +37,8 @@ enum class Geo {
 enum class ArrowKind { arc, elbow };
 enum class Arrowhead { arrow, triangle, square, dot, pipe, diamond, inverted, bar, none };
 enum class Spline { cubic, line };
+// How a redaction hides what lies beneath it.
+enum class Redact { pixelate, blur, solid };
 
 // The spelled names of each enum, in declaration order.
 template <typename E>
@@ -87,6 +89,9 @@ template <> struct EnumNames<Arrowhead> {
 template <> struct EnumNames<Spline> {
   static constexpr std::array<std::string_view, 2> names{"cubic", "line"};
 };
+template <> struct EnumNames<Redact> {
+  static constexpr std::array<std::string_view, 3> names{"pixelate", "blur", "solid"};
+};
 
 template <typename E>
 concept StyleEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
@@ -114,9 +119,9 @@ template <StyleEnum E>
 // The style properties a shape prop can hold. One id each ("penvas:color").
 enum class Property {
   color, label_color, fill, dash, size, font, text_align, horizontal_align,
-  vertical_align, geo, arrow_kind, arrowhead_start, arrowhead_end, spline,
+  vertical_align, geo, arrow_kind, arrowhead_start, arrowhead_end, spline, redact,
 };
-inline constexpr std::size_t property_count = 14;
+inline constexpr std::size_t property_count = 15;
 
 // The value type each property holds, e.g. ValueOf<Property::label_color> is Color.
 template <Property P> struct PropertyTraits;
@@ -134,6 +139,7 @@ template <> struct PropertyTraits<Property::arrow_kind> { using type = ArrowKind
 template <> struct PropertyTraits<Property::arrowhead_start> { using type = Arrowhead; };
 template <> struct PropertyTraits<Property::arrowhead_end> { using type = Arrowhead; };
 template <> struct PropertyTraits<Property::spline> { using type = Spline; };
+template <> struct PropertyTraits<Property::redact> { using type = Redact; };
 template <Property P>
 using ValueOf = typename PropertyTraits<P>::type;
 
@@ -152,6 +158,7 @@ inline constexpr ArrowKind default_arrow_kind = ArrowKind::arc;
 inline constexpr Arrowhead default_arrowhead_start = Arrowhead::none;
 inline constexpr Arrowhead default_arrowhead_end = Arrowhead::arrow;
 inline constexpr Spline default_spline = Spline::line;
+inline constexpr Redact default_redact = Redact::pixelate;
 
 // Every property in declaration order, for walking all of them.
 [[nodiscard]] std::span<const Property> all_properties() noexcept;

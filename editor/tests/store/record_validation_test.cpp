@@ -57,7 +57,7 @@ TEST(RecordValidation, MessagesNameThePathAndTheProblem) {
       {"style value", with(valid_shape("text"), "/props/size", "huge"),
        R"(At shape(type = text).props.size: Expected "s" or "m" or "l" or "xl", got "huge")"},
       {"unknown shape type", with(valid_shape("geo"), "/type", "blob"),
-       R"(At shape.type: Expected one of "arrow" or "bookmark" or "draw" or "embed" or "frame" or "geo" or "group" or "highlight" or "image" or "line" or "note" or "text" or "video", got "blob")"},
+       R"(At shape.type: Expected one of "arrow" or "bookmark" or "counter" or "draw" or "embed" or "frame" or "geo" or "group" or "highlight" or "image" or "line" or "note" or "redact" or "text" or "video", got "blob")"},
       {"opacity range", with(valid_shape("geo"), "/opacity", 2),
        "At shape(type = geo).opacity: Expected a number between 0 and 1, got 2"},
       {"parent id", with(valid_shape("geo"), "/parentId", "doc:1"),

@@ -45,6 +45,7 @@ TEST(StyleValues, PropertiesHaveIdsDefaultsAndValueSets) {
       {Property::arrowhead_start, "penvas:arrowheadStart", "none", 9},
       {Property::arrowhead_end, "penvas:arrowheadEnd", "arrow", 9},
       {Property::spline, "penvas:spline", "line", 2},
+      {Property::redact, "penvas:redact", "pixelate", 3},
   };
   ASSERT_EQ(std::size(cases), all_properties().size());
   for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 import type { Box, Camera, RenderingShape, ShapeSvg } from '../host/types';
 import type { AssetUrls } from './asset_urls';
 import { matchesParsed, patchAttributes, readMarkup, type MarkupLayout } from './markup_patch';
+import { readRedaction, RedactionLayer, type RedactionSpec } from './redaction_layer';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 // Marks the shape whose text is being edited: its drawn text hides.
@@ -28,6 +29,8 @@ interface ShapeNode {
   html: string;
   layout: MarkupLayout | null;
   elements: Element[];
+  // What its markup says when the shape is a redaction.
+  redaction: RedactionSpec | null;
 }
 
 export interface ShapeSource {
@@ -53,6 +56,8 @@ export class ShapeLayer {
   // Tool overlays go after the shapes, under the same camera.
   readonly overlayParent: SVGGElement;
   private readonly clips = new Map<string, SVGClipPathElement>();
+  // Redactions draw above every shape, from the shapes beneath them.
+  private readonly redactions: RedactionLayer;
   private shapes: RenderingShape[] = [];
   private byId = new Map<string, RenderingShape>();
   private structureDirty = true;
@@ -80,7 +85,11 @@ export class ShapeLayer {
     this.page = doc.createElementNS(SVG_NS, 'g');
     this.backgrounds = doc.createElementNS(SVG_NS, 'g');
     this.shapesGroup = doc.createElementNS(SVG_NS, 'g');
-    this.page.append(this.backgrounds, this.shapesGroup);
+    const ids = `penvas-layer-${Math.random().toString(36).slice(2, 8)}`;
+    this.backgrounds.id = `${ids}-backgrounds`;
+    this.shapesGroup.id = `${ids}-shapes`;
+    this.redactions = new RedactionLayer(doc, [this.backgrounds.id, this.shapesGroup.id]);
+    this.page.append(this.backgrounds, this.shapesGroup, this.redactions.group);
     this.overlayParent = this.page;
     const style = doc.createElementNS(SVG_NS, 'style');
     style.textContent = `.${EDITING_CLASS} foreignObject{visibility:hidden}`;
@@ -224,6 +233,12 @@ export class ShapeLayer {
     this.fresh.clear();
     reconcile(this.shapesGroup, ordered);
     reconcile(this.backgrounds, orderedBackgrounds);
+    const redactions: [RenderingShape, RedactionSpec, boolean][] = [];
+    for (const shape of visible) {
+      const node = this.nodes.get(shape.id);
+      if (node?.redaction) redactions.push([shape, node.redaction, node.wrapper.style.visibility === 'hidden']);
+    }
+    this.redactions.sync(redactions);
   }
 
   // Number of shape nodes in the document now (for tests and measurements).
@@ -232,6 +247,7 @@ export class ShapeLayer {
   }
 
   dispose(): void {
+    this.redactions.dispose();
     this.svg.remove();
     this.nodes.clear();
     this.clips.clear();
@@ -258,6 +274,7 @@ export class ShapeLayer {
         html: '',
         layout: null,
         elements: [],
+        redaction: null,
       };
       this.nodes.set(id, node);
       if (id === this.hiddenId) this.showHidden(node, true);
@@ -265,10 +282,14 @@ export class ShapeLayer {
     node.stale = false;
     const defs = svg && svg.defs.length > 0 ? `<defs>${svg.defs.join('')}</defs>` : '';
     const html = svg ? defs + svg.markup : '';
-    if (!node.background && !svg?.background && this.patchInner(node, html)) return;
+    if (!node.background && !svg?.background && this.patchInner(node, html)) {
+      node.redaction = html.includes('data-penvas-redact') ? readRedaction(node.inner) : null;
+      return;
+    }
     const before = imagesIn(node.inner, node.background);
     node.inner.innerHTML = html;
     node.html = html;
+    node.redaction = html.includes('data-penvas-redact') ? readRedaction(node.inner) : null;
     // Images keep to the full path: their addresses are the page's, not the markup's.
     node.layout = html.includes('data-penvas-asset') ? null : readMarkup(html);
     node.elements = node.layout ? Array.from(node.inner.querySelectorAll('*')) : [];

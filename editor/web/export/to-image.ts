@@ -8,6 +8,7 @@ import { CANVAS_LIMITS_ERROR, canvasLimits, type CanvasLimits } from './canvas-l
 import { fontFaceStyles, insertIntoDefs } from './fonts';
 import { marginTrimRect, withDensityChunk } from './pixels';
 import { cropped, encodeCanvas, needsSettleDelay, rasterise, type Underlay } from './rasterise';
+import { redactCanvas } from './redact';
 
 export type { ExportOptions };
 export type ExportFormat = ExportedSvg['format'];
@@ -105,6 +106,14 @@ async function rasteriseTrimmed(
   const settle = needsSettleDelay(navigator.userAgent) && /<foreignObject|@font-face/.test(doc.svg);
   const under = base ? placed(base, doc, plan) : null;
   let canvas = await rasterise(doc.svg, plan.pixelWidth, plan.pixelHeight, background, settle, under);
+  // Redactions replace what was drawn beneath them before anything reads
+  // the pixels.
+  redactCanvas(canvas, doc.redactions, {
+    originX: doc.viewBox.x,
+    originY: doc.viewBox.y,
+    scaleX: plan.pixelWidth / doc.viewBox.w,
+    scaleY: plan.pixelHeight / doc.viewBox.h,
+  });
   if (doc.trimPadding > 0) {
     const context = canvas.getContext('2d', { willReadFrequently: true });
     if (context) {

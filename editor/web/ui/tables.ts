@@ -60,6 +60,8 @@ const TOOL_ROWS: [id: string, icon: string, kbd: string | undefined, toolId: str
   ['arrow-right', 'geo-arrow-right', undefined, 'geo', 'arrow-right'],
   ['line', 'tool-line', 'l', 'line'],
   ['highlight', 'tool-highlight', 'shift+d', 'highlight'],
+  ['redact', 'tool-redact', 'p', 'redact'],
+  ['counter', 'tool-counter', 'c', 'counter'],
   ['laser', 'tool-laser', 'k', 'laser'],
   ['frame', 'tool-frame', 'f', 'frame'],
 ];

@@ -69,6 +69,10 @@ void toggle_fullscreen(GSimpleAction*, GVariant*, gpointer data) {
   full ? gtk_window_unfullscreen(window) : gtk_window_fullscreen(window);
 }
 
+void open_image(GSimpleAction*, GVariant*, gpointer data) {
+  if (const auto& open = static_cast<MenuState*>(data)->targets.open_image) open();
+}
+
 void run_edit_command(GSimpleAction* action, GVariant*, gpointer data) {
   WebKitWebView* view = static_cast<MenuState*>(data)->targets.view();
   if (view == nullptr) return;
@@ -122,6 +126,7 @@ void install_app_menu(GtkApplication* application, MenuTargets targets) {
   add_action(application, "about", G_CALLBACK(show_about), state);
   add_action(application, "quit", G_CALLBACK(quit), application);
   add_action(application, "close-window", G_CALLBACK(close_window), state);
+  add_action(application, "open-image", G_CALLBACK(open_image), state);
   add_action(application, "fullscreen", G_CALLBACK(toggle_fullscreen), state);
   for (const EditItem& item : kEditItems) {
     const bool history = g_str_equal(item.action, "undo") || g_str_equal(item.action, "redo");
@@ -130,9 +135,11 @@ void install_app_menu(GtkApplication* application, MenuTargets targets) {
 
   const char* quit_keys[] = {"<Primary>q", nullptr};
   const char* close_keys[] = {"<Primary>w", nullptr};
+  const char* open_keys[] = {"<Primary>o", nullptr};
   const char* fullscreen_keys[] = {"F11", nullptr};
   gtk_application_set_accels_for_action(application, "app.quit", quit_keys);
   gtk_application_set_accels_for_action(application, "app.close-window", close_keys);
+  gtk_application_set_accels_for_action(application, "app.open-image", open_keys);
   gtk_application_set_accels_for_action(application, "app.fullscreen", fullscreen_keys);
 
   GObjectPtr<GMenu> bar{g_menu_new()};
@@ -140,7 +147,8 @@ void install_app_menu(GtkApplication* application, MenuTargets targets) {
   append_item(section(app_menu.get()), "_About Markleaf", "app.about", nullptr);
   append_item(section(app_menu.get()), "_Quit", "app.quit", nullptr);
   GObjectPtr<GMenu> file_menu{g_menu_new()};
-  append_item(file_menu.get(), "_Close Window", "app.close-window", nullptr);
+  append_item(section(file_menu.get()), "_Open Image…", "app.open-image", nullptr);
+  append_item(section(file_menu.get()), "_Close Window", "app.close-window", nullptr);
   GObjectPtr<GMenu> edit_menu{g_menu_new()};
   GMenu* history = section(edit_menu.get());
   GMenu* clipboard = section(edit_menu.get());

@@ -122,6 +122,20 @@ void create_main_window_once(Shell& shell) {
   gtk_widget_grab_focus(GTK_WIDGET(shell.view));
 }
 
+// File > Open Image…: the system's chooser, then the same way in as
+// `markleaf FILE` while the app runs.
+void choose_image_to_open(Shell& shell) {
+  if (shell.view == nullptr) return;
+  dialog::OpenDialogOptions options;
+  options.title = "Open Image";
+  options.filters = {{"Images", {"png", "jpg", "jpeg", "webp", "gif", "bmp", "PNG", "JPG", "JPEG", "WEBP", "GIF", "BMP"}}};
+  shell.dialogs.show_open(options, [&shell](std::optional<std::vector<std::string>> paths) {
+    if (!paths || paths->empty()) return;
+    shell.launch_requests.push(launch::OpenFile{paths->front()});
+    announce_launch_request(shell.view);
+  });
+}
+
 gboolean quit_on_signal(gpointer application) {
   g_application_quit(G_APPLICATION(application));
   return G_SOURCE_CONTINUE;
@@ -187,7 +201,8 @@ int run(int argc, char** argv) {
   }
   g_signal_connect_swapped(application.get(), "startup", G_CALLBACK(+[](Shell* s) {
                              trace_step("startup");
-                             install_app_menu(s->application, {[s] { return s->window; }, [s] { return s->view; }});
+                             install_app_menu(s->application, {[s] { return s->window; }, [s] { return s->view; },
+                                                               [s] { choose_image_to_open(*s); }});
                            }),
                            &shell);
   g_signal_connect_swapped(application.get(), "activate", G_CALLBACK(+[](Shell* s) { create_main_window_once(*s); }),

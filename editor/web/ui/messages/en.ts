@@ -35,6 +35,8 @@ export const EN_MESSAGES: Readonly<Record<string, string>> = {
   'tool.highlight': 'Highlight',
   'tool.laser': 'Laser',
   'tool.frame': 'Frame',
+  'tool.redact': 'Redact',
+  'tool.counter': 'Step marker',
   'tool.embed': 'Embed',
 
   // Actions
@@ -134,6 +136,7 @@ export const EN_MESSAGES: Readonly<Record<string, string>> = {
   'style-panel.arrowhead-start': 'Start arrowhead',
   'style-panel.arrowhead-end': 'End arrowhead',
   'style-panel.spline': 'Spline',
+  'style-panel.redact': 'Redact',
   'style-panel.position': 'Position',
   'style-panel.fill-extra': 'More fills',
   'color-style.black': 'Black',
@@ -219,6 +222,9 @@ export const EN_MESSAGES: Readonly<Record<string, string>> = {
   'arrowheadEnd-style.bar': 'Bar',
   'spline-style.line': 'Line',
   'spline-style.cubic': 'Cubic',
+  'redact-style.pixelate': 'Pixelate',
+  'redact-style.blur': 'Blur',
+  'redact-style.solid': 'Solid',
 
   // Toasts and notices
   'toast.close': 'Close',

@@ -85,6 +85,7 @@ export const PICKERS: StylePicker[] = [
     inline: [],
     menu: ARROWHEADS.map((v) => option('arrowheadEnd', v, arrowheadIcon(v))),
   },
+  { style: 'penvas:redact', label: 'style-panel.redact', inline: ['pixelate', 'blur', 'solid'].map((v) => option('redact', v, `redact-${v}`)) },
   { style: 'penvas:spline', label: 'style-panel.spline', inline: ['line', 'cubic'].map((v) => option('spline', v, `spline-${v}`)) },
 ];
 
