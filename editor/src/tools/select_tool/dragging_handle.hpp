@@ -1,7 +1,8 @@
 #pragma once
 
-// Dragging one of a shape's own handles (an arrow's ends and middle): the
-// handle follows the pointer, its util reshapes the shape, Escape puts it
+// Dragging one of a shape's own handles (an arrow's ends and middle, a
+// line's points): the handle follows the pointer, snappable handles snap to
+// what is near or to the grid, its util reshapes the shape, Escape puts it
 // back. Tools that create a shape by dragging its handle (the arrow tool)
 // borrow this state and get the pointer back when it ends.
 
@@ -71,6 +72,8 @@ class SelectDraggingHandle : public StateNode {
   void update();
   // Precise when the end rests on its target long enough or moves slowly.
   void track_precision();
+  // Snapped to what is near (with the snap key) or to the grid.
+  [[nodiscard]] Vec2 snapped_point(const ShapeRecord& shape, const ShapeHandle& moved);
   void finish();
   void roll_back();
   Editor& editor_;

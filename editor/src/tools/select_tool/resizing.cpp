@@ -56,6 +56,11 @@ std::vector<std::string> shapes_to_resize(Editor& editor) {
 void SelectResizing::on_enter(const TransitionInfo& info, std::string_view) {
   const auto* handle = std::any_cast<SelectionHandle>(&info.details);
   handle_ = handle != nullptr ? *handle : SelectionHandle::bottom_right;
+  creating_mark_.clear();
+  if (const auto* creating = std::any_cast<CreatingResize>(&info.details)) {
+    handle_ = creating->handle;
+    creating_mark_ = creating->creating_mark;
+  }
   end_ = info.on_interaction_end;
   shapes_.clear();
   mark_.clear();
@@ -249,7 +254,11 @@ void SelectResizing::on_complete() { finish(); }
 void SelectResizing::on_interrupt() { finish(); }
 
 void SelectResizing::on_cancel() {
-  if (!mark_.empty()) editor_.bail_to_mark(mark_);
+  if (!creating_mark_.empty()) {
+    editor_.bail_to_mark(creating_mark_);
+  } else if (!mark_.empty()) {
+    editor_.bail_to_mark(mark_);
+  }
   tell_utils(editor_, initial_records(), [this](const ShapeUtil& util, const ShapeRecord& initial,
                                                 const ShapeRecord& current) {
     util.on_resize_cancel(editor_, initial, current);
