@@ -83,13 +83,6 @@ struct ShapeHandle {
   bool can_bind = false;
 };
 
-// What a handle dragged on its own shape may snap to there, in the shape's
-// space: points, and polylines whose nearest point counts.
-struct HandleSnapGeometry {
-  std::vector<Vec2> points;
-  std::vector<std::vector<Vec2>> outlines;
-};
-
 struct HandleDrag {
   ShapeHandle handle;
   // The shape when the drag began.
@@ -166,11 +159,6 @@ class ShapeUtil {
   [[nodiscard]] virtual std::vector<Vec2> get_bounds_snap_points(ShapeContext& editor, const ShapeRecord& shape) const;
   // Points and outlines a dragged handle may snap to (shape space).
   [[nodiscard]] virtual std::vector<Vec2> get_handle_snap_points(ShapeContext&, const ShapeRecord&) const { return {}; }
-  // What the handle `handle_id` snaps to on its own shape while it is dragged.
-  [[nodiscard]] virtual HandleSnapGeometry get_own_handle_snap_geometry(ShapeContext&, const ShapeRecord&,
-                                                                        std::string_view /*handle_id*/) const {
-    return {};
-  }
   // A clip for the shape's children (shape space), or nullopt.
   [[nodiscard]] virtual std::optional<std::vector<Vec2>> get_clip_path(ShapeContext&, const ShapeRecord&) const {
     return std::nullopt;

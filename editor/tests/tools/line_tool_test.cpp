@@ -155,6 +155,11 @@ TEST_F(LineToolTest, DraggedVertexSnapsToOtherShapesWithTheAccelKeyAndTurnsIn15D
   const auto points = page_points();
   const double angle = std::atan2(points[2].y - points[1].y, points[2].x - points[1].x) * 180 / std::numbers::pi;
   EXPECT_NEAR(std::remainder(angle, 15), 0, 1e-6);
+
+  // The line's own far point is a target too.
+  snapping_drag(points[2].x, points[2].y, 104, 97);
+  EXPECT_NEAR(page_points()[2].x, 100, 1e-6);
+  EXPECT_NEAR(page_points()[2].y, 100, 1e-6);
 }
 
 TEST_F(LineToolTest, CubicLinesCurveThroughTheirPointsAndExportAsDrawn) {

@@ -37,31 +37,4 @@ std::optional<ShapeRecord> LineShapeUtil::on_handle_drag(ShapeContext&, const Sh
   return out;
 }
 
-HandleSnapGeometry LineShapeUtil::get_own_handle_snap_geometry(ShapeContext&, const ShapeRecord& shape,
-                                                               std::string_view handle_id) const {
-  const auto points = sorted_line_points(std::get<LineProps>(shape.props));
-  std::size_t at = points.size();
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (points[i]->id == handle_id) at = i;
-  }
-  HandleSnapGeometry out;
-  if (at == points.size()) return out;
-  // The vertex's neighbours and the two segments touching it move with it:
-  // snapping to them would only pull the line straight.
-  const auto near = [&](std::size_t i) { return i + 1 >= at && i <= at + 1; };
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (!near(i)) out.points.push_back({points[i]->x, points[i]->y});
-  }
-  std::vector<Vec2> run;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const bool touches = i == at || (i + 1 == at);  // the segment from i to i + 1 touches the vertex
-    run.push_back({points[i]->x, points[i]->y});
-    if (touches || i + 1 == points.size()) {
-      if (run.size() >= 2) out.outlines.push_back(run);
-      run.clear();
-    }
-  }
-  return out;
-}
-
 }  // namespace penvas

@@ -15,8 +15,6 @@ class LineShapeUtil final : public ShapeUtil {
                                                          const DisplayContext& context) const override;
   [[nodiscard]] GeometryPtr get_geometry(ShapeContext& editor, const ShapeRecord& shape) const override;
   [[nodiscard]] std::vector<Vec2> get_handle_snap_points(ShapeContext& editor, const ShapeRecord& shape) const override;
-  [[nodiscard]] HandleSnapGeometry get_own_handle_snap_geometry(ShapeContext& editor, const ShapeRecord& shape,
-                                                                std::string_view handle_id) const override;
   [[nodiscard]] bool hide_resize_handles(const ShapeRecord&) const override { return true; }
   [[nodiscard]] bool hide_rotate_handle(const ShapeRecord&) const override { return true; }
   [[nodiscard]] bool hide_selection_bounds_bg(const ShapeRecord&) const override { return true; }

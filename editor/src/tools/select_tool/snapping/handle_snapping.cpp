@@ -3,7 +3,9 @@
 #include "editor/editor.hpp"
 #include "tools/select_tool/snapping/snap_targets.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <limits>
 
 namespace penvas {
@@ -35,14 +37,45 @@ struct Nearest {
   }
 };
 
+// What the handle may snap to on its own shape, in the shape's space.
+struct OwnSnapGeometry {
+  std::vector<Vec2> points;
+  std::vector<std::pair<Vec2, Vec2>> segments;
+};
+
+OwnSnapGeometry own_snap_geometry(Editor& editor, const ShapeRecord& shape, const ShapeHandle& dragged) {
+  std::vector<ShapeHandle> vertices;
+  for (ShapeHandle& handle : editor.shape_utils().of(shape.type()).get_handles(editor, shape)) {
+    if (handle.kind == ShapeHandle::Kind::vertex && handle.can_snap) vertices.push_back(std::move(handle));
+  }
+  std::sort(vertices.begin(), vertices.end(), [](const ShapeHandle& a, const ShapeHandle& b) { return a.index < b.index; });
+  // Where the dragged handle sits among them: on a vertex, or between two
+  // (a handle that will become a vertex when dragged).
+  std::size_t below = 0;
+  while (below < vertices.size() && vertices[below].index < dragged.index) ++below;
+  const bool on_vertex = below < vertices.size() && vertices[below].id == dragged.id;
+  const auto moves_with = [&](std::size_t i) {
+    if (on_vertex) return i + 1 >= below && i <= below + 1;
+    return i + 1 == below || i == below;
+  };
+  OwnSnapGeometry out;
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    if (!moves_with(i)) out.points.push_back(vertices[i].point);
+  }
+  for (std::size_t i = 0; i + 1 < vertices.size(); ++i) {
+    const bool touches = on_vertex ? (i == below || i + 1 == below) : i + 1 == below;
+    if (!touches) out.segments.emplace_back(vertices[i].point, vertices[i + 1].point);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<Vec2> snap_handle(Editor& editor, const ShapeRecord& shape, const ShapeHandle& handle) {
   const Mat to_page = editor.get_shape_page_transform(shape.id);
   const Vec2 at = vec(to_page.apply(page(handle.point)));
   const double threshold = snap_threshold(editor);
-  const ShapeUtil& util = editor.shape_utils().of(shape.type());
-  const HandleSnapGeometry own = util.get_own_handle_snap_geometry(editor, shape, handle.id);
+  const OwnSnapGeometry own = own_snap_geometry(editor, shape, handle);
   const auto others = snappable_shapes(editor, editor.get_selected_shape_ids());
 
   Nearest points{at, threshold, std::nullopt};
@@ -56,10 +89,8 @@ std::optional<Vec2> snap_handle(Editor& editor, const ShapeRecord& shape, const 
   std::optional<Vec2> winner = points.found;
   if (!winner) {
     Nearest outline{at, threshold, std::nullopt};
-    for (const auto& run : own.outlines) {
-      for (std::size_t i = 0; i + 1 < run.size(); ++i) {
-        outline.offer(nearest_on_segment(at, vec(to_page.apply(page(run[i]))), vec(to_page.apply(page(run[i + 1])))));
-      }
+    for (const auto& [a, b] : own.segments) {
+      outline.offer(nearest_on_segment(at, vec(to_page.apply(page(a))), vec(to_page.apply(page(b)))));
     }
     for (const ShapeRecord* other : others) {
       const Mat m = editor.get_shape_page_transform(other->id);

@@ -1,9 +1,12 @@
 #pragma once
 
 // Snapping a dragged shape handle (a line's vertex): first to the nearest
-// snap point within reach (the shape's own and those of the shapes it may
-// snap to), else to the nearest point of an outline within reach. The winner
-// shows as a point indicator.
+// snap point within reach, else to the nearest point of an outline within
+// reach. Other shapes offer their handle snap points and their outlines; the
+// dragged shape offers its other vertices and the path through them, except
+// the two neighbours of the dragged one and the segments touching it (they
+// move with it, so snapping to them would only pull the path straight). The
+// winner shows as a point indicator.
 
 #include "geometry/vec2.hpp"
 
