@@ -5,7 +5,7 @@
 #include "input/dispatcher.hpp"
 #include "input/input_state.hpp"
 #include "tools/select_tool/handles.hpp"
-#include "tools/select_tool/select_tool.hpp"
+#include "tools/select_tool/creating_resize.hpp"
 
 #include <cmath>
 

@@ -1,5 +1,6 @@
 #include "editor/editor.hpp"
 #include "input/input_state.hpp"
+#include "tools/select_tool/creating_resize.hpp"
 #include "tools/select_tool/select_tool.hpp"
 #include "tools/select_tool/util_hooks.hpp"
 #include "tools/select_tool/snapping/snap_targets.hpp"
@@ -56,10 +57,10 @@ std::vector<std::string> shapes_to_resize(Editor& editor) {
 void SelectResizing::on_enter(const TransitionInfo& info, std::string_view) {
   const auto* handle = std::any_cast<SelectionHandle>(&info.details);
   handle_ = handle != nullptr ? *handle : SelectionHandle::bottom_right;
-  creating_mark_.clear();
+  std::string creating_mark;
   if (const auto* creating = std::any_cast<CreatingResize>(&info.details)) {
     handle_ = creating->handle;
-    creating_mark_ = creating->creating_mark;
+    creating_mark = creating->creating_mark;
   }
   end_ = info.on_interaction_end;
   shapes_.clear();
@@ -96,7 +97,9 @@ void SelectResizing::on_enter(const TransitionInfo& info, std::string_view) {
   const PagePoint at = box_.at(fraction.x, fraction.y);
   const PagePoint origin = editor_.inputs().origin_page_point;
   handle_offset_ = {origin.x - at.x, origin.y - at.y};
-  mark_ = editor_.mark_history_stopping_point("starting resizing");
+  // Sizing a shape just made belongs to its making: one undo step, and
+  // Escape takes the shape back.
+  mark_ = creating_mark.empty() ? editor_.mark_history_stopping_point("starting resizing") : creating_mark;
   apply_util_hook(editor_, initial_records(), [this](const ShapeUtil& util, const ShapeRecord&, const ShapeRecord& current) {
     return util.on_resize_start(editor_, current);
   });
@@ -254,11 +257,7 @@ void SelectResizing::on_complete() { finish(); }
 void SelectResizing::on_interrupt() { finish(); }
 
 void SelectResizing::on_cancel() {
-  if (!creating_mark_.empty()) {
-    editor_.bail_to_mark(creating_mark_);
-  } else if (!mark_.empty()) {
-    editor_.bail_to_mark(mark_);
-  }
+  if (!mark_.empty()) editor_.bail_to_mark(mark_);
   tell_utils(editor_, initial_records(), [this](const ShapeUtil& util, const ShapeRecord& initial,
                                                 const ShapeRecord& current) {
     util.on_resize_cancel(editor_, initial, current);

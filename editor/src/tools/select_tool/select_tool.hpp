@@ -270,13 +270,6 @@ class SelectPointingHandle : public StateNode {
 
 // Dragging a resize handle; one undo step per drag, Escape puts everything
 // back as it was at the press.
-// A resize that sizes a shape just made (details of the move to
-// `resizing`): Escape takes the shape back to its creation mark.
-struct CreatingResize {
-  SelectionHandle handle = SelectionHandle::bottom_right;
-  std::string creating_mark;
-};
-
 class SelectResizing : public StateNode {
  public:
   explicit SelectResizing(Editor& editor) : StateNode("resizing", StateNodeType::leaf), editor_(editor) {}
@@ -318,8 +311,6 @@ class SelectResizing : public StateNode {
   void finish();
   Editor& editor_;
   std::string mark_;
-  // The mark before the resized shape was made, when the resize makes it.
-  std::string creating_mark_;
   SelectionHandle handle_ = SelectionHandle::bottom_right;
   InteractionEnd end_;
   std::vector<Resized> shapes_;
