@@ -35,12 +35,12 @@ std::vector<Vec2> line_vertices(const LineProps& props) {
 PathBuilder line_path(const LineProps& props) {
   const std::vector<Vec2> points = line_vertices(props);
   PathBuilder path;
-  const PathCommandOptions ends{.offset = std::nullopt, .roundness = std::nullopt, .merge_with_previous = false,
-                                .dash_start = DashEnd::outset, .dash_end = DashEnd::outset};
+  // Dashes start and stop whole at the line's ends and share one across
+  // each inner point (the path builder's rule for open paths).
   if (props.spline == "cubic") {
-    path.cubic_spline_through_points(points, ends);
+    path.cubic_spline_through_points(points);
   } else {
-    path.line_through_points(points, ends);
+    path.line_through_points(points);
   }
   return path;
 }
