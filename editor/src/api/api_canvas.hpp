@@ -69,6 +69,25 @@ struct ShapeSvgValue {
 
 using ShapeSvgs = std::map<std::string, std::optional<ShapeSvgValue>>;
 
+struct ShapeHandleKinds {
+  static constexpr std::array<std::string_view, 4> values = {"vertex", "virtual", "create", "text"};
+};
+
+struct ShapeHandleValue {
+  static constexpr const char* kApiName = "ShapeHandlePoint";
+  std::string id;
+  OneOf<ShapeHandleKinds> kind;
+  double x = 0;
+  double y = 0;
+  template <class Self, class Visit>
+  static void fields(Self& s, Visit&& v) {
+    v("id", s.id);
+    v("kind", s.kind);
+    v("x", s.x);
+    v("y", s.y);
+  }
+};
+
 struct SelectionControlsValue {
   static constexpr const char* kApiName = "SelectionControls";
   Box box;
@@ -77,6 +96,8 @@ struct SelectionControlsValue {
   std::vector<std::string> handles;
   // The mobile rotate handle's centre in the same turned frame as the box.
   std::optional<Point> mobileRotate;
+  // The lone selected shape's own handles, page space.
+  std::vector<ShapeHandleValue> shapeHandles;
   template <class Self, class Visit>
   static void fields(Self& s, Visit&& v) {
     v("box", s.box);
@@ -84,6 +105,7 @@ struct SelectionControlsValue {
     v("showBox", s.showBox);
     v("handles", s.handles);
     v("mobileRotate", s.mobileRotate);
+    v("shapeHandles", s.shapeHandles);
   }
 };
 

@@ -19,8 +19,15 @@ std::optional<SelectionControlsValue> selection_controls_value(Editor& editor) {
   const auto controls = selection_controls(editor);
   if (!controls) return std::nullopt;
   const Box& b = controls->box.box;
-  SelectionControlsValue out{b, controls->box.rotation, controls->show_box, {}, std::nullopt};
+  SelectionControlsValue out{b, controls->box.rotation, controls->show_box, {}, std::nullopt, {}};
   for (const auto h : controls->handles) out.handles.emplace_back(to_string(h));
+  for (const auto& h : controls->shape_handles) {
+    const std::string_view kind = h.kind == ShapeHandle::Kind::vertex          ? "vertex"
+                                  : h.kind == ShapeHandle::Kind::virtual_point ? "virtual"
+                                  : h.kind == ShapeHandle::Kind::create        ? "create"
+                                                                               : "text";
+    out.shapeHandles.push_back({h.id, {std::string(kind)}, h.point.x, h.point.y});
+  }
   if (controls->mobile_rotate) out.mobileRotate = Point{b.x + controls->mobile_rotate->x, b.y + controls->mobile_rotate->y};
   return out;
 }

@@ -4,10 +4,12 @@
 #include "tools/counter_tool/counter_tool.hpp"
 #include "tools/draw_tool/draw_tool.hpp"
 #include "tools/eraser_tool/eraser_tool.hpp"
+#include "tools/frame_tool/frame_tool.hpp"
 #include "tools/geo_tool/geo_tool.hpp"
 #include "tools/hand_tool/hand_tool.hpp"
 #include "tools/highlight_tool/highlight_tool.hpp"
 #include "tools/laser_tool/laser_tool.hpp"
+#include "tools/line_tool/line_tool.hpp"
 #include "tools/redact_tool/redact_tool.hpp"
 #include "tools/select_tool/select_tool.hpp"
 #include "tools/text_tool/text_tool.hpp"
@@ -26,6 +28,8 @@ void add_builtin_tools(StateNode& root, Editor& editor) {
   root.emplace_child<ArrowTool>(editor);
   root.emplace_child<RedactTool>(editor);
   root.emplace_child<CounterTool>(editor);
+  root.emplace_child<LineTool>(editor);
+  root.emplace_child<FrameTool>(editor);
 }
 
 }  // namespace penvas

@@ -41,6 +41,10 @@ const CORNERS: Record<string, [number, number]> = {
   bottom_left: [0, 1],
 };
 
+// Shape handle dots, in screen pixels.
+const VERTEX_RADIUS = 4;
+const BETWEEN_RADIUS = 3;
+
 export class Overlay {
   readonly group: SVGGElement;
   // Outlines stay in their own group and are patched in place: a box
@@ -86,6 +90,7 @@ export class Overlay {
     if (hover) this.controls.appendChild(rect(doc, hover, 'penvas-hover'));
     if (hint) this.controls.appendChild(sidePoints(doc, hint, zoom, darkMode));
     if (shown) this.controls.appendChild(selectionBox(doc, shown, zoom, darkMode));
+    if (shown && shown.shapeHandles.length > 0) this.controls.appendChild(shapeHandles(doc, shown, zoom, darkMode));
     for (const scribble of scribbles) {
       const trail = scribblePath(doc, scribble);
       if (trail) this.controls.appendChild(trail);
@@ -219,6 +224,27 @@ function selectionBox(doc: Document, controls: SelectionControls, zoom: number, 
     handle.setAttribute('stroke-width', '1');
     handle.setAttribute('vector-effect', 'non-scaling-stroke');
     group.appendChild(handle);
+  }
+  return group;
+}
+
+// A lone shape's own handles: its vertices as outlined dots, the points
+// between them (which add a vertex when dragged) as smaller ones.
+function shapeHandles(doc: Document, controls: SelectionControls, zoom: number, darkMode: boolean): SVGGElement {
+  const group = doc.createElementNS(SVG_NS, 'g');
+  group.setAttribute('class', 'penvas-shape-handles');
+  const scale = 1 / Math.max(zoom, 0.25);
+  for (const handle of controls.shapeHandles) {
+    const dot = doc.createElementNS(SVG_NS, 'circle');
+    dot.setAttribute('class', `penvas-shape-handle penvas-shape-handle-${handle.kind}`);
+    dot.setAttribute('data-shape-handle', handle.id);
+    dot.setAttribute('cx', String(handle.x));
+    dot.setAttribute('cy', String(handle.y));
+    dot.setAttribute('r', String((handle.kind === 'vertex' ? VERTEX_RADIUS : BETWEEN_RADIUS) * scale));
+    dot.setAttribute('fill', handle.kind === 'vertex' ? (darkMode ? '#101011' : '#ffffff') : ACCENT);
+    dot.setAttribute('stroke-width', '1.5');
+    dot.setAttribute('vector-effect', 'non-scaling-stroke');
+    group.appendChild(dot);
   }
   return group;
 }

@@ -5,6 +5,8 @@
 #include "editor/editor.hpp"
 #include "input/input_state.hpp"
 #include "tools/select_tool/select_tool.hpp"
+#include "tools/select_tool/snapping/handle_snapping.hpp"
+#include "tools/select_tool/snapping/snap_targets.hpp"
 #include "tools/tool_state.hpp"
 
 #include <cmath>
@@ -29,6 +31,25 @@ std::optional<ShapeHandle> find_handle(Editor& editor, const ShapeRecord& shape,
   }
   return std::nullopt;
 }
+
+// What Shift turns a handle about: the next vertex in index order, else the
+// nearest earlier one (an arrow's other end, a line's neighbouring point).
+Vec2 pivot_for(const std::vector<ShapeHandle>& handles, const ShapeHandle& dragged) {
+  const ShapeHandle* before = nullptr;
+  const ShapeHandle* after = nullptr;
+  for (const ShapeHandle& other : handles) {
+    if (other.id == dragged.id || other.kind != ShapeHandle::Kind::vertex || other.id == "middle") continue;
+    if (other.index < dragged.index) {
+      if (before == nullptr || before->index < other.index) before = &other;
+    } else if (other.index > dragged.index) {
+      if (after == nullptr || other.index < after->index) after = &other;
+    }
+  }
+  if (after != nullptr) return after->point;
+  return before != nullptr ? before->point : Vec2{};
+}
+
+constexpr double kGridSize = 10;
 
 }  // namespace
 
@@ -130,10 +151,7 @@ class SelectDraggingHandle : public ToolState {
     handle_ = *handle;
     if (grab_.creating) handle_.point = arrow_world(editor_).from_page(shape->id, vec(editor_.inputs().origin_page_point));
     // Shift turns the handle about the shape's other end.
-    other_end_ = {};
-    for (const ShapeHandle& other : util.get_handles(editor_, *shape)) {
-      if (other.id != handle_.id && other.kind == ShapeHandle::Kind::vertex && other.id != "middle") other_end_ = other.point;
-    }
+    other_end_ = pivot_for(util.get_handles(editor_, *shape), handle_);
     precise_ = grab_.is_precise || editor_.inputs().alt_key;
     if (handle_.can_bind) {
       const auto binding = arrow_world(editor_).binding(shape->id, handle_.id);
@@ -147,6 +165,7 @@ class SelectDraggingHandle : public ToolState {
   }
   void on_exit(const TransitionInfo&, std::string_view) override {
     arrow_world(editor_).set_hint(std::nullopt);
+    editor_.clear_snap_indicators();
   }
   void on_tick(const TickEvent&) override {
     // The precise timer runs while the pointer rests.
@@ -187,11 +206,26 @@ class SelectDraggingHandle : public ToolState {
       const double angle = std::round(std::atan2(d.y, d.x) / step) * step;
       moved.point = other_end_ + Vec2{std::cos(angle), std::sin(angle)} * length(d);
     }
+    if (handle_.can_snap) moved.point = snapped_point(*shape, moved);
     HandleDrag drag{moved, *initial_, precise_};
     const ShapeUtil& util = editor_.shape_utils().of(shape->type());
     if (auto changed = util.on_handle_drag(editor_, *shape, drag)) {
       editor_.update_shapes({ShapePartial::from_record(*changed)});
     }
+  }
+  // Snapped to what is near (with the snap key) or to the grid.
+  [[nodiscard]] Vec2 snapped_point(const ShapeRecord& shape, const ShapeHandle& moved) {
+    if (is_snap_key_on(editor_)) {
+      if (const auto snapped = snap_handle(editor_, shape, moved)) return *snapped;
+    } else {
+      editor_.clear_snap_indicators();
+    }
+    if (!editor_.get_instance_state().isGridMode) return moved.point;
+    const Affine to_page = editor_.get_shape_page_transform(shape.id);
+    const PagePoint at = to_page.apply({moved.point.x, moved.point.y});
+    const PagePoint on_grid{std::round(at.x / kGridSize) * kGridSize, std::round(at.y / kGridSize) * kGridSize};
+    const PagePoint local = to_page.inverted().apply(on_grid);
+    return {local.x, local.y};
   }
   // Precise when the end rests on its target long enough or moves slowly.
   void track_precision() {

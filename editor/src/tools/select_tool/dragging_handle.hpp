@@ -1,7 +1,8 @@
 #pragma once
 
-// Dragging one of a shape's own handles (an arrow's ends and middle): the
-// handle follows the pointer, its util reshapes the shape, Escape puts it
+// Dragging one of a shape's own handles (an arrow's ends and middle, a
+// line's points): the handle follows the pointer, snappable handles snap to
+// what is near or to the grid, its util reshapes the shape, Escape puts it
 // back. Tools that create a shape by dragging its handle (the arrow tool)
 // borrow this state and get the pointer back when it ends.
 

@@ -187,6 +187,32 @@ std::string_view handle_cursor(SelectionHandle handle) {
   return "default";
 }
 
+namespace {
+
+// Screen pixels within which a point between vertices hides behind a vertex.
+constexpr double kHiddenNearVertexPx = 16;
+
+std::vector<ShownShapeHandle> shown_shape_handles(Editor& editor, const ShapeRecord& shape, double zoom) {
+  const auto handles = editor.shape_utils().of(shape.type()).get_handles(editor, shape);
+  std::vector<ShownShapeHandle> out;
+  if (handles.empty()) return out;
+  const Mat to_page = editor.get_shape_page_transform(shape.id);
+  const double hide_within = kHiddenNearVertexPx / zoom;
+  for (const ShapeHandle& handle : handles) {
+    const PagePoint at = to_page.apply({handle.point.x, handle.point.y});
+    if (handle.kind != ShapeHandle::Kind::vertex) {
+      const bool crowded = std::any_of(handles.begin(), handles.end(), [&](const ShapeHandle& other) {
+        return other.kind == ShapeHandle::Kind::vertex && distance(other.point, handle.point) * std::hypot(to_page.a, to_page.b) < hide_within;
+      });
+      if (crowded) continue;
+    }
+    out.push_back({handle.id, handle.kind, at});
+  }
+  return out;
+}
+
+}  // namespace
+
 std::optional<SelectionControls> selection_controls(Editor& editor) {
   const auto& selected = editor.get_selected_shape_ids();
   if (selected.empty() || editor.get_editing_shape_id()) return std::nullopt;
@@ -203,7 +229,7 @@ std::optional<SelectionControls> selection_controls(Editor& editor) {
     const double grow = editor.shape_utils().of(lone->type()).expand_selection_outline_px(*lone);
     box->box = Box{box->box.x - grow, box->box.y - grow, box->box.w + 2 * grow, box->box.h + 2 * grow};
   }
-  SelectionControls out{*box, true, {}, std::nullopt};
+  SelectionControls out{*box, true, {}, std::nullopt, {}};
   const InstanceRecord& instance = editor.get_instance_state();
   const bool controls = editor.dispatcher().is_in_any({"select.idle", "select.pointing_selection", "select.pointing_shape"}) &&
                         !instance.isChangingStyle && !editor.is_readonly();
@@ -220,6 +246,7 @@ std::optional<SelectionControls> selection_controls(Editor& editor) {
   if (locked) return out;
 
   const double zoom = editor.camera().zoom_level();
+  if (only != nullptr) out.shape_handles = shown_shape_handles(editor, *only, zoom);
   const bool coarse = instance.isCoarsePointer;
   const double size = kHandleSize / zoom;
   const bool tiny_x = box->box.w < size * 2;

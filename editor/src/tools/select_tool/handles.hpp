@@ -45,6 +45,13 @@ enum class SelectionHandle {
 // The cursor a handle shows before the selection's rotation turns it.
 [[nodiscard]] std::string_view handle_cursor(SelectionHandle handle);
 
+// A shape handle of the lone selected shape as the canvas draws it.
+struct ShownShapeHandle {
+  std::string id;
+  ShapeHandle::Kind kind = ShapeHandle::Kind::vertex;
+  PagePoint point;
+};
+
 struct SelectionControls {
   RotatedBox box;
   // Whether the outline of the box is drawn.
@@ -54,6 +61,8 @@ struct SelectionControls {
   // The mobile rotate handle's centre, relative to the box's top-left corner
   // in the box's frame, when it shows.
   std::optional<PagePoint> mobile_rotate;
+  // The lone selected shape's own handles (a line's points), page space.
+  std::vector<ShownShapeHandle> shape_handles;
 };
 
 // What the select tool shows around the selection now; nullopt when it shows

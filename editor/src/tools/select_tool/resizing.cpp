@@ -1,6 +1,7 @@
 #include "editor/editor.hpp"
 #include "input/input_state.hpp"
 #include "tools/select_tool/select_drag.hpp"
+#include "tools/select_tool/creating_resize.hpp"
 #include "tools/select_tool/select_tool.hpp"
 #include "tools/select_tool/util_hooks.hpp"
 #include "tools/select_tool/snapping/snap_targets.hpp"
@@ -66,6 +67,11 @@ class SelectResizing : public SelectDrag {
   void on_enter(const TransitionInfo& info, std::string_view) override {
     const auto* handle = std::any_cast<SelectionHandle>(&info.details);
     handle_ = handle != nullptr ? *handle : SelectionHandle::bottom_right;
+    std::string creating_mark;
+    if (const auto* creating = std::any_cast<CreatingResize>(&info.details)) {
+      handle_ = creating->handle;
+      creating_mark = creating->creating_mark;
+    }
     end_ = info.on_interaction_end;
     shapes_.clear();
     mark_.clear();
@@ -101,7 +107,9 @@ class SelectResizing : public SelectDrag {
     const PagePoint at = box_.at(fraction.x, fraction.y);
     const PagePoint origin = editor_.inputs().origin_page_point;
     handle_offset_ = {origin.x - at.x, origin.y - at.y};
-    mark_ = editor_.mark_history_stopping_point("starting resizing");
+    // Sizing a shape just made belongs to its making: one undo step, and
+    // Escape takes the shape back.
+    mark_ = creating_mark.empty() ? editor_.mark_history_stopping_point("starting resizing") : creating_mark;
     apply_util_hook(editor_, initial_records(), [this](const ShapeUtil& util, const ShapeRecord&, const ShapeRecord& current) {
       return util.on_resize_start(editor_, current);
     });

@@ -38,8 +38,8 @@ std::vector<PagePoint> shape_snap_points(Editor& editor, const ShapeRecord& shap
   return points;
 }
 
-std::vector<SnapTarget> snap_targets(Editor& editor, const std::vector<std::string>& selected) {
-  std::vector<SnapTarget> out;
+std::vector<const ShapeRecord*> snappable_shapes(Editor& editor, const std::vector<std::string>& selected) {
+  std::vector<const ShapeRecord*> out;
   if (selected.empty()) return out;
   std::string parent_id = editor.get_current_page_id();
   if (const ShapeRecord* first = editor.get_shape(selected.front()); first != nullptr) {
@@ -55,7 +55,7 @@ std::vector<SnapTarget> snap_targets(Editor& editor, const std::vector<std::stri
     if (!editor.shape_utils().of(shape.type()).can_snap(shape)) return;
     const auto bounds = index.page_bounds(shape.id);
     if (!bounds || !overlaps(*bounds, view)) return;
-    out.push_back({*bounds, shape_snap_points(editor, shape)});
+    out.push_back(&shape);
   };
   const auto visit = [&](const std::string& container, const auto& self) -> void {
     for (const auto& id : editor.get_sorted_child_ids_for_parent(container)) {
@@ -72,6 +72,15 @@ std::vector<SnapTarget> snap_targets(Editor& editor, const std::vector<std::stri
   visit(parent_id, visit);
   if (const ShapeRecord* parent = editor.get_shape(parent_id); parent != nullptr && editor.shape_utils().of(parent->type()).is_frame_like(*parent)) {
     add(*parent);
+  }
+  return out;
+}
+
+std::vector<SnapTarget> snap_targets(Editor& editor, const std::vector<std::string>& selected) {
+  std::vector<SnapTarget> out;
+  SpatialIndex& index = editor.hit_testing().spatial_index();
+  for (const ShapeRecord* shape : snappable_shapes(editor, selected)) {
+    out.push_back({*index.page_bounds(shape->id), shape_snap_points(editor, *shape)});
   }
   return out;
 }

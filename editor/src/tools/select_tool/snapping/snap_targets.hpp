@@ -30,6 +30,7 @@ inline constexpr double kSnapThresholdPx = 8;
 
 // The shapes a selection snaps to: the unselected shapes in view in its
 // common parent (groups entered), and that parent when it is a frame.
+[[nodiscard]] std::vector<const ShapeRecord*> snappable_shapes(Editor& editor, const std::vector<std::string>& selected);
 [[nodiscard]] std::vector<SnapTarget> snap_targets(Editor& editor, const std::vector<std::string>& selected);
 
 }  // namespace penvas
