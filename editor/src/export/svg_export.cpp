@@ -108,7 +108,7 @@ std::optional<SvgExport> export_svg(Editor& editor, std::vector<std::string> ids
     if (shape == nullptr) continue;
     if (for_raster) {
       if (auto how = editor.shape_utils().of(shape->type()).get_redaction(*shape, context.dark_mode)) {
-        const Mat page = editor.get_shape_page_transform(shape->id);
+        const Affine page = editor.get_shape_page_transform(shape->id);
         std::vector<PagePoint> corners{page.apply({0, 0}), page.apply({how->w, 0}), page.apply({how->w, how->h}),
                                        page.apply({0, how->h})};
         redactions.push_back({std::move(*how), std::move(corners)});

@@ -196,7 +196,7 @@ std::vector<ShownShapeHandle> shown_shape_handles(Editor& editor, const ShapeRec
   const auto handles = editor.shape_utils().of(shape.type()).get_handles(editor, shape);
   std::vector<ShownShapeHandle> out;
   if (handles.empty()) return out;
-  const Mat to_page = editor.get_shape_page_transform(shape.id);
+  const Affine to_page = editor.get_shape_page_transform(shape.id);
   const double hide_within = kHiddenNearVertexPx / zoom;
   for (const ShapeHandle& handle : handles) {
     const PagePoint at = to_page.apply({handle.point.x, handle.point.y});

@@ -72,7 +72,7 @@ OwnSnapGeometry own_snap_geometry(Editor& editor, const ShapeRecord& shape, cons
 }  // namespace
 
 std::optional<Vec2> snap_handle(Editor& editor, const ShapeRecord& shape, const ShapeHandle& handle) {
-  const Mat to_page = editor.get_shape_page_transform(shape.id);
+  const Affine to_page = editor.get_shape_page_transform(shape.id);
   const Vec2 at = vec(to_page.apply(page(handle.point)));
   const double threshold = snap_threshold(editor);
   const OwnSnapGeometry own = own_snap_geometry(editor, shape, handle);
@@ -81,7 +81,7 @@ std::optional<Vec2> snap_handle(Editor& editor, const ShapeRecord& shape, const 
   Nearest points{at, threshold, std::nullopt};
   for (const Vec2 p : own.points) points.offer(vec(to_page.apply(page(p))));
   for (const ShapeRecord* other : others) {
-    const Mat m = editor.get_shape_page_transform(other->id);
+    const Affine m = editor.get_shape_page_transform(other->id);
     for (const Vec2 p : editor.shape_utils().of(other->type()).get_handle_snap_points(editor, *other)) {
       points.offer(vec(m.apply(page(p))));
     }
@@ -93,7 +93,7 @@ std::optional<Vec2> snap_handle(Editor& editor, const ShapeRecord& shape, const 
       outline.offer(nearest_on_segment(at, vec(to_page.apply(page(a))), vec(to_page.apply(page(b)))));
     }
     for (const ShapeRecord* other : others) {
-      const Mat m = editor.get_shape_page_transform(other->id);
+      const Affine m = editor.get_shape_page_transform(other->id);
       const Vec2 local = vec(m.inverted().apply(page(at)));
       outline.offer(vec(m.apply(page(editor.get_shape_geometry(*other)->nearest_point(local)))));
     }
