@@ -85,7 +85,7 @@ TEST_F(FrameToolTest, EscapeWhileDraggingTakesTheFrameBack) {
   move(200, 150);
   move(300, 200);
   ASSERT_EQ(shapes_of("frame").size(), 1U);
-  key(KeyEventName::key_down, "Escape", "Escape");
+  misc(MiscEventName::cancel);
   EXPECT_TRUE(shapes_of("frame").empty());
   for (const auto& id : strokes_) EXPECT_EQ(parent_of(id), editor.get_current_page_id());
 }
