@@ -3,7 +3,6 @@
 // stamps come. The core refuses a creation past its limit without failing
 // the transaction, so the import asks first and changes nothing otherwise.
 import type { PenvasEditor } from '../../editor/web/host/core.js';
-import type { ShapeRecord } from '../../editor/web/host/types.js';
 import { FRAME_ID, STAMPS } from './shape-ids.js';
 
 export const MAX_SHAPES_PER_PAGE = 4000;
@@ -14,7 +13,7 @@ const IMPORT_SHAPES = 2 + STAMPS.length;
 export function importFits(editor: PenvasEditor): boolean {
   const ids = editor.getCurrentPageShapeIds();
   if (ids.length + IMPORT_SHAPES <= MAX_SHAPES_PER_PAGE) return true;
-  const shapes = editor.call('getCurrentPageShapesSorted') as unknown as ShapeRecord[];
+  const shapes = editor.call('getCurrentPageShapesSorted');
   const children = new Map<string, string[]>();
   for (const shape of shapes) {
     const list = children.get(shape.parentId) ?? [];

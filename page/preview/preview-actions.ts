@@ -14,7 +14,7 @@ export const PREVIEW_FAILED = 'Could not open the preview.';
 // The screenshot's frame when there is one, else what the editor shows.
 function previewBounds(editor: PenvasEditor): Box {
   const frame = editor.getShape(FRAME_ID) ? editor.getShapePageBounds(FRAME_ID) : null;
-  return frame ?? (editor.call('getViewportPageBounds') as unknown as Box);
+  return frame ?? editor.call('getViewportPageBounds');
 }
 
 // The colour mode the editor draws in; "system" follows the system's

@@ -37,8 +37,8 @@ export class UiState {
 
   // The state as it is at mount; afterwards only announcements update it.
   load(editor: PenvasEditor): void {
-    const instance = editor.call('getInstanceState') as unknown as JsonObject;
-    const pageState = editor.call('getCurrentPageState') as unknown as JsonObject;
+    const instance = editor.call('getInstanceState');
+    const pageState = editor.call('getCurrentPageState');
     this.currentPageId = String(instance.currentPageId ?? '');
     batch(() => {
       this.tools.value = editor.call('getTools');
