@@ -9,7 +9,7 @@ import type { RenderingShape } from '../host/types';
 const SVG_NS = 'http://www.w3.org/2000/svg';
 
 // What a redaction's own markup says about it (see the core's redact util).
-export interface RedactionSpec {
+export interface RedactionLook {
   mode: string;
   amount: number;
   color: string;
@@ -18,11 +18,11 @@ export interface RedactionSpec {
   h: number;
 }
 
-export function readRedaction(inner: Element): RedactionSpec | null {
+export function readRedaction(inner: Element): RedactionLook | null {
   const rect = inner.querySelector('[data-penvas-redact]');
   if (!rect) return null;
   const num = (name: string) => Number(rect.getAttribute(name) ?? 'NaN');
-  const spec = {
+  const look = {
     mode: rect.getAttribute('data-penvas-redact') ?? 'pixelate',
     amount: num('data-penvas-amount'),
     color: rect.getAttribute('data-penvas-color') ?? '#000',
@@ -30,22 +30,22 @@ export function readRedaction(inner: Element): RedactionSpec | null {
     w: num('width'),
     h: num('height'),
   };
-  return [spec.amount, spec.w, spec.h].every(Number.isFinite) ? spec : null;
+  return [look.amount, look.w, look.h].every(Number.isFinite) ? look : null;
 }
 
 const fmt = (n: number) => String(Math.round(n * 1000) / 1000);
 
 // The filter's primitives for a box whose page bounds start at (x, y).
-export function filterMarkup(spec: RedactionSpec, x: number, y: number): string {
-  const backing = `<feFlood flood-color="${spec.backing}" result="backing"/>`;
+export function filterMarkup(look: RedactionLook, x: number, y: number): string {
+  const backing = `<feFlood flood-color="${look.backing}" result="backing"/>`;
   const onBacking = (input: string) => `<feComposite in="${input}" in2="backing" operator="over"/>`;
-  if (spec.mode === 'solid') return `<feFlood flood-color="${spec.color}"/>`;
-  if (spec.mode === 'blur') {
-    return `${backing}<feGaussianBlur in="SourceGraphic" stdDeviation="${fmt(spec.amount / 2)}" edgeMode="duplicate" result="soft"/>${onBacking('soft')}`;
+  if (look.mode === 'solid') return `<feFlood flood-color="${look.color}"/>`;
+  if (look.mode === 'blur') {
+    return `${backing}<feGaussianBlur in="SourceGraphic" stdDeviation="${fmt(look.amount / 2)}" edgeMode="duplicate" result="soft"/>${onBacking('soft')}`;
   }
   // Pixelate: soften so that one sample stands for its block's average,
   // keep a small dot at each block's centre, grow the dots to blocks.
-  const b = spec.amount;
+  const b = look.amount;
   const dot = Math.max(0.5, b / 8);
   return (
     `${backing}` +
@@ -81,8 +81,8 @@ export class RedactionLayer {
     this.group.setAttribute('class', 'penvas-redactions');
   }
 
-  // The redactions drawn now, in paint order: [shape, its spec].
-  sync(redactions: readonly [RenderingShape, RedactionSpec, boolean][]): void {
+  // The redactions drawn now, in paint order: [shape, its look].
+  sync(redactions: readonly [RenderingShape, RedactionLook, boolean][]): void {
     const wanted = new Set(redactions.map(([shape]) => shape.id));
     for (const [id, entry] of this.entries) {
       if (!wanted.has(id)) {
@@ -91,8 +91,8 @@ export class RedactionLayer {
       }
     }
     let cursor = this.group.firstChild;
-    for (const [shape, spec, hidden] of redactions) {
-      const key = JSON.stringify([shape.transform, shape.clip, spec, hidden]);
+    for (const [shape, look, hidden] of redactions) {
+      const key = JSON.stringify([shape.transform, shape.clip, look, hidden]);
       let entry = this.entries.get(shape.id);
       if (!entry) {
         entry = { group: this.group.ownerDocument.createElementNS(SVG_NS, 'g'), key: '' };
@@ -101,20 +101,20 @@ export class RedactionLayer {
       }
       if (entry.key !== key) {
         entry.key = key;
-        this.draw(entry.group, shape, spec, hidden);
+        this.draw(entry.group, shape, look, hidden);
       }
       if (entry.group === cursor) cursor = cursor.nextSibling;
       else this.group.insertBefore(entry.group, cursor);
     }
   }
 
-  private draw(group: SVGGElement, shape: RenderingShape, spec: RedactionSpec, hidden: boolean): void {
+  private draw(group: SVGGElement, shape: RenderingShape, look: RedactionLook, hidden: boolean): void {
     const [a, b, c, d, e, f] = shape.transform;
     const corners = [
       [0, 0],
-      [spec.w, 0],
-      [spec.w, spec.h],
-      [0, spec.h],
+      [look.w, 0],
+      [look.w, look.h],
+      [0, look.h],
     ].map(([x, y]) => [a * x! + c * y! + e, b * x! + d * y! + f] as const);
     const xs = corners.map((p) => p[0]);
     const ys = corners.map((p) => p[1]);
@@ -132,7 +132,7 @@ export class RedactionLayer {
     const body =
       `<clipPath id="${clipId}" clipPathUnits="userSpaceOnUse"><polygon points="${points}"/></clipPath>` +
       `<filter id="${filterId}" filterUnits="userSpaceOnUse" primitiveUnits="userSpaceOnUse" color-interpolation-filters="sRGB" ` +
-      `x="${fmt(x)}" y="${fmt(y)}" width="${fmt(w)}" height="${fmt(h)}">${filterMarkup(spec, x, y)}</filter>` +
+      `x="${fmt(x)}" y="${fmt(y)}" width="${fmt(w)}" height="${fmt(h)}">${filterMarkup(look, x, y)}</filter>` +
       `<g clip-path="url(#${clipId})"><g filter="url(#${filterId})">${uses}</g></g>`;
     group.innerHTML = outer
       ? `<clipPath id="${clipId}-outer" clipPathUnits="userSpaceOnUse"><polygon points="${outer}"/></clipPath><g clip-path="url(#${clipId}-outer)">${body}</g>`

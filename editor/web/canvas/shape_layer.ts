@@ -6,7 +6,7 @@
 import type { Box, Camera, RenderingShape, ShapeSvg } from '../host/types';
 import type { AssetUrls } from './asset_urls';
 import { matchesParsed, patchAttributes, readMarkup, type MarkupLayout } from './markup_patch';
-import { readRedaction, RedactionLayer, type RedactionSpec } from './redaction_layer';
+import { readRedaction, RedactionLayer, type RedactionLook } from './redaction_layer';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 // Marks the shape whose text is being edited: its drawn text hides.
@@ -30,7 +30,7 @@ interface ShapeNode {
   layout: MarkupLayout | null;
   elements: Element[];
   // What its markup says when the shape is a redaction.
-  redaction: RedactionSpec | null;
+  redaction: RedactionLook | null;
 }
 
 export interface ShapeSource {
@@ -233,7 +233,7 @@ export class ShapeLayer {
     this.fresh.clear();
     reconcile(this.shapesGroup, ordered);
     reconcile(this.backgrounds, orderedBackgrounds);
-    const redactions: [RenderingShape, RedactionSpec, boolean][] = [];
+    const redactions: [RenderingShape, RedactionLook, boolean][] = [];
     for (const shape of visible) {
       const node = this.nodes.get(shape.id);
       if (node?.redaction) redactions.push([shape, node.redaction, node.wrapper.style.visibility === 'hidden']);
