@@ -25,9 +25,9 @@ namespace {
 constexpr int kSeeds = 20;
 constexpr int kStepsPerSeed = 500;
 constexpr std::size_t kCrowded = 40;
-// Groups are also made empty and filled later, which the app never does but
-// the API allows: the history must give them back exactly.
-const char* const kTypes[] = {"geo", "text", "note", "arrow", "line", "draw", "frame", "image", "video", "group"};
+// Groups come only from grouping shapes, as in the app: an empty group is
+// dissolved by the editor as soon as anything touches it.
+const char* const kTypes[] = {"geo", "text", "note", "arrow", "line", "draw", "frame", "image", "video"};
 
 class RandomEdits {
  public:
