@@ -69,6 +69,7 @@ TEST_F(CounterTest, MarkersPastedIntoAnotherDocumentContinueItsNumbering) {
   other.set_current_tool("counter");
   for (const double x : {500.0, 600.0}) {
     ShapePartial p;
+    p.id = "shape:there-" + std::to_string(static_cast<int>(x));
     p.type = "counter";
     p.x = x - 18;
     p.y = 100 - 18;

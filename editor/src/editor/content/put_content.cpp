@@ -113,6 +113,16 @@ std::vector<std::string> put_content_onto_current_page(Editor& editor, const Con
     if (!editor.store().has(user.id)) users.emplace_back(user);
   }
 
+  // Shapes numbered in order on their page (step markers) come after the
+  // ones already there, in their own order.
+  for (auto& record : shapes) {
+    auto* shape = std::get_if<ShapeRecord>(&record);
+    if (shape == nullptr) continue;
+    const ShapeUtil& util = editor.shape_utils().of(shape->type());
+    if (!util.is_numbered_on_page()) continue;
+    if (auto placed = util.on_before_create(editor, *shape)) *shape = std::move(*placed);
+  }
+
   editor.run(
       [&] {
         editor.assets().create(assets);
