@@ -3,9 +3,8 @@
 // that import through the shell's launch requests instead).
 import { errorText } from '../errors.js';
 import type { PageState } from '../state/page-state.js';
-import { imageTypeOf } from './image-type.js';
 import { importImage, SWITCH_TO_EDIT } from './import-image.js';
-import { NOT_AN_IMAGE, openFailed } from './launch-requests.js';
+import { openFailed } from './launch-requests.js';
 
 // What the file input offers; the bytes decide what the file is.
 export const IMAGE_ACCEPT = 'image/png,image/jpeg,image/webp,image/gif,image/bmp,.png,.jpg,.jpeg,.webp,.gif,.bmp';
@@ -22,13 +21,9 @@ export async function openImageFile(state: PageState, file: File): Promise<void>
     state.status.value = openFailed(file.name, errorText(failure));
     return;
   }
-  const type = imageTypeOf(bytes);
-  if (type === null) {
-    state.status.value = openFailed(file.name, NOT_AN_IMAGE);
-    return;
-  }
+  // The import reads what the bytes are and refuses what is no whole image.
   try {
-    await importImage(state, new Blob([bytes], { type }));
+    await importImage(state, bytes);
   } catch (failure) {
     state.status.value = openFailed(file.name, errorText(failure));
   }

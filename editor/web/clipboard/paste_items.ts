@@ -107,7 +107,7 @@ export function pasteActions(items: readonly PasteItem[]): PasteAction[] {
     } else if (!plain && !isBlank(body.textContent ?? '')) {
       actions.push(textAction(body.innerText ?? body.textContent ?? ''));
     } else if (plain && !isBlank(plain.text)) {
-      actions.push(plain.text.length > MAX_PASTED_TEXT ? textAction(plain.text) : textAction(plain.text, asJson(richTextFromElement(body))));
+      actions.push(plain.text.length > MAX_PASTED_TEXT ? textAction(plain.text) : textAction(plain.text, richTextFromElement(body)));
     }
   }
   const url = texts.find((item) => item.kind === 'url');
