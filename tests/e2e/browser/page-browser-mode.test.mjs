@@ -33,7 +33,7 @@ async function openPage(storage = {}) {
 const storedSettings = (page) =>
   page.evaluate(() => Object.fromEntries(['sa.format', 'sa.outputFolder', 'sa.imgSrcPrefix', 'sa.configFile'].map((k) => [k, localStorage.getItem(k)])));
 
-test('the toolbar holds, in order, paste, the browser hint, export buttons, and settings and info', async () => {
+test('the toolbar holds, in order, paste and open, the browser hint, export buttons, and settings and info', async () => {
   const page = await openPage({ 'sa.outputFolder': '~/shots', 'sa.format': 'png' });
   try {
     const buttons = await page.locator('.sa-toolbar button').evaluateAll((all) =>
@@ -41,6 +41,7 @@ test('the toolbar holds, in order, paste, the browser hint, export buttons, and 
     );
     assert.deepEqual(buttons, [
       { text: 'Paste screenshot', name: null, title: null, disabled: false },
+      { text: 'Open image…', name: null, title: null, disabled: false },
       { text: 'Download PNG', name: null, title: null, disabled: false },
       { text: 'Copy to Clipboard', name: null, title: null, disabled: false },
       { text: 'Preview', name: null, title: null, disabled: false },
