@@ -6,6 +6,7 @@
 #include "bridge/command_outcome.hpp"
 #include "commands/capture/exit_status.hpp"
 #include "commands/capture/ports.hpp"
+#include "commands/capture/screenshot_portal.hpp"
 
 #include <string>
 #include <string_view>
