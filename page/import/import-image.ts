@@ -127,6 +127,31 @@ async function bytesOf(input: Blob | Uint8Array): Promise<Uint8Array<ArrayBuffer
 // image that cannot be imported, before anything on the canvas changes.
 // `input` is a pasted blob, or file bytes from the shell; its kind is read
 // from the bytes, whatever type a paste claims for them.
+// Frames again once the canvas has the size of the shown window: the
+// viewport a hidden page measured is not the one it is shown in.
+function reframeWhenShown(target: PenvasEditor, frame: () => void): void {
+  const hiddenSize = target.call('getViewportScreenBounds');
+  const started = performance.now();
+  const check = () => {
+    if (document.visibilityState === 'hidden') return;
+    const size = target.call('getViewportScreenBounds');
+    if (size.w !== hiddenSize.w || size.h !== hiddenSize.h) {
+      document.removeEventListener('visibilitychange', check);
+      clearInterval(timer);
+      try {
+        frame();
+      } catch (error) {
+        console.warn('Could not frame the screenshot', error);
+      }
+    } else if (performance.now() - started > 60000) {
+      document.removeEventListener('visibilitychange', check);
+      clearInterval(timer);
+    }
+  };
+  document.addEventListener('visibilitychange', check);
+  const timer = setInterval(check, 16);
+}
+
 export async function importImage(state: PageState, input: Blob | Uint8Array): Promise<void> {
   const editor = liveEditor(state);
   if (!editor || !state.editing.value) {
@@ -245,12 +270,16 @@ export async function importImage(state: PageState, input: Blob | Uint8Array): P
   if (boxes.length > 0) {
     try {
       // A hidden page (the window waiting for its first picture) has no
-      // frames to animate in: its first frame shows the picture framed.
-      target.call('zoomToBounds', {
-        bounds: union(boxes),
-        inset: ZOOM_INSET,
-        ...(document.visibilityState === 'hidden' ? {} : { animation: { duration: ZOOM_DURATION_MS } }),
-      });
+      // frames to animate in, and no size yet: it is framed now and again,
+      // without animation, once its window is shown and the canvas measured.
+      const hidden = document.visibilityState === 'hidden';
+      const frame = () => target.call('zoomToBounds', { bounds: union(boxes), inset: ZOOM_INSET });
+      if (hidden) {
+        frame();
+        reframeWhenShown(target, frame);
+      } else {
+        target.call('zoomToBounds', { bounds: union(boxes), inset: ZOOM_INSET, animation: { duration: ZOOM_DURATION_MS } });
+      }
     } catch (error) {
       // The screenshot is in place; a camera that cannot move yet only
       // costs the framing.

@@ -2,7 +2,7 @@
 // build-time settings (MARKLEAF_SITE_URL…). The app only ever serves the page
 // compiled into it, so a page variant needs its own executable. Compiling the
 // shell a second time costs minutes; instead this replays the regular build's
-// own last steps (from `ninja -t commands markleaf`) with the variant's asset
+// own last steps (from `ninja -t commands markleaf-app`) with the variant's asset
 // table swapped in: generate the table, compile it, link. Every other object
 // is the regular build's, so the result is the real app but for its page.
 import { execFileSync } from 'node:child_process';
@@ -31,17 +31,17 @@ const swap = (command, from, to) => command.split(from).join(to);
 export function buildAppVariant(env) {
   const page = buildPageVariant(env);
   const dir = mkdtempSync(join(tmpdir(), 'markleaf-variant-'));
-  const lines = execFileSync('ninja', ['-C', nativeDir, '-t', 'commands', 'markleaf'], { encoding: 'utf8' }).split('\n');
+  const lines = execFileSync('ninja', ['-C', nativeDir, '-t', 'commands', 'markleaf-app'], { encoding: 'utf8' }).split('\n');
   const compile = buildCommand(lines, 'asset table compile', (l) => l.includes(` -o ${ASSET_OBJECT} -c `));
-  const link = buildCommand(lines, 'markleaf link', (l) => / -o markleaf( |$)/.test(l));
+  const link = buildCommand(lines, 'markleaf-app link', (l) => / -o markleaf-app( |$)/.test(l));
 
   const source = join(dir, 'asset_table_data.cpp');
   const object = join(dir, 'asset_table_data.o');
-  const binary = join(dir, 'markleaf');
+  const binary = join(dir, 'markleaf-app');
   execFileSync(join(nativeDir, 'tools/asset_table_gen'), [page.dir, source]);
   const run = (command) => execFileSync('sh', ['-c', command], { cwd: nativeDir, stdio: ['ignore', 'ignore', 'inherit'] });
   run(swap(swap(compile, join(nativeDir, 'shell/asset_table_data.cpp'), source), ASSET_OBJECT, object));
-  run(swap(swap(link, ` ${ASSET_LIBRARY} `, ` ${object} `), ' -o markleaf ', ` -o ${binary} `));
+  run(swap(swap(link, ` ${ASSET_LIBRARY} `, ` ${object} `), ' -o markleaf-app ', ` -o ${binary} `));
   return {
     binary,
     remove: () => {
