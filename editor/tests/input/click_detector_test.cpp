@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tool_test_support.hpp"
+#include "tools/tool_test_support.hpp"
 
 namespace penvas::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tool_test_support.hpp"
+#include "tools/tool_test_support.hpp"
 
 namespace penvas::testing {
 namespace {

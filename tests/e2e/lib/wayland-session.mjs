@@ -141,6 +141,12 @@ export async function startHeadlessSway() {
 
 // Starts the real app in `session` under WebKitWebDriver (the app on
 // Wayland: GDK_BACKEND=wayland). `env` adds variables.
+// The launcher finds the application beside itself: both are staged.
+function stageApp(session) {
+  session.stage(`${markleafBinary}-app`);
+  return session.stage(markleafBinary);
+}
+
 export async function startAppIn(session, env = {}) {
   const port = await freePort();
   const driver = session.spawn(['WebKitWebDriver', `--port=${port}`], { GDK_BACKEND: 'wayland', ...env }, { stdio: 'ignore' });
@@ -157,7 +163,7 @@ export async function startAppIn(session, env = {}) {
   };
   await until('the driver', async () => request('GET', '/status').catch(() => null));
   const { sessionId } = await request('POST', '/session', {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: session.stage(markleafBinary), args: ['--automation'] } } },
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: stageApp(session), args: ['--automation'] } } },
   });
   const exec = (script, ...args) => request('POST', `/session/${sessionId}/execute/sync`, { script, args });
   await until('the page to load', () =>
