@@ -5,9 +5,11 @@ export function errorText(failure: unknown): string {
   return String(failure);
 }
 
-// Names in messages are cut to this many characters; the status line as a
-// whole to the second figure.
+// Names in messages are cut to this many characters, any other word (a whole
+// path) to the second figure, the status line as a whole to the third: an
+// ordinary path, such as where a file was saved, is shown whole.
 export const NAME_LIMIT = 60;
+export const WORD_LIMIT = 160;
 export const MESSAGE_LIMIT = 300;
 
 // `text` with its middle replaced by "…" when it is longer than `limit`
@@ -27,6 +29,6 @@ export const shortName = (name: string) => cutMiddle(name, NAME_LIMIT);
 // A message as the status line shows it: every overlong word (a path, a
 // name the system's error text carries) cut in its middle, then the whole.
 export function readableMessage(text: string): string {
-  const words = text.replace(new RegExp(`\\S{${NAME_LIMIT + 1},}`, 'gu'), (word) => shortName(word));
+  const words = text.replace(new RegExp(`\\S{${WORD_LIMIT + 1},}`, 'gu'), (word) => cutMiddle(word, WORD_LIMIT));
   return cutMiddle(words, MESSAGE_LIMIT);
 }

@@ -23,6 +23,9 @@ test('a long file name is cut in its middle in messages, keeping both ends and t
 test('the status line cuts every overlong word, then the whole, and leaves short messages alone', () => {
   const cases: [string, (shown: string) => void][] = [
     ['No image found in the clipboard.', (shown) => assert.equal(shown, 'No image found in the clipboard.')],
+    [`Saved to /tmp/markleaf-desktop-NtsxvW/shots/annotated-2026-12-17-16-29-15.jpg`, (shown) => {
+      assert.equal(shown, 'Saved to /tmp/markleaf-desktop-NtsxvW/shots/annotated-2026-12-17-16-29-15.jpg');
+    }],
     [`Could not save to folder: /home/ann/${'d'.repeat(100_000)}: File name too long (os error 36)`, (shown) => {
       assert.match(shown, /^Could not save to folder: \/home\/ann\/d+…d+: File name too long \(os error 36\)$/);
     }],
