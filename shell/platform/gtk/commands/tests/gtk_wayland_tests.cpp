@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,6 +27,18 @@ int compositor_views() {
   int count = -1;
   if (out != nullptr && std::fscanf(out, "%d", &count) != 1) count = -1;
   if (out != nullptr) ::pclose(out);
+  return count;
+}
+
+// The compositor's count once it has settled on `want`, or what it shows
+// after five seconds: a map or unmap reaches its tree a little after GTK's
+// request returns.
+int compositor_views_settled(int want) {
+  int count = compositor_views();
+  for (int tries = 0; count != want && tries < 100; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    count = compositor_views();
+  }
   return count;
 }
 
@@ -49,11 +62,11 @@ TEST(GtkWaylandWindow, HiddenIsUnmappedShownComesBackAndThePortalGetsAHandle) {
       seen.push_back(port.is_visible());
       port.hide();
       seen.push_back(port.is_visible());
-      views.push_back(compositor_views());
+      views.push_back(compositor_views_settled(0));
       port.unminimize();
       port.show();
       port.focus();
-      views.push_back(compositor_views());
+      views.push_back(compositor_views_settled(1));
     }
     seen.push_back(port.is_visible());
     done = true;
